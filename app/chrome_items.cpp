@@ -86,23 +86,7 @@ bool FitChecked(const ChromeState& state, FitMode mode) {
   return (state.webtoon || !state.zoomManual) && state.fitMode == mode;
 }
 
-bool SameMenu(const std::vector<MenuItem>& a, const std::vector<MenuItem>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const MenuItem& x, const MenuItem& y) {
-    return x.kind == y.kind && x.id == y.id && x.text == y.text && x.acceleratorText == y.acceleratorText &&
-           x.icon == y.icon && x.enabled == y.enabled && x.checked == y.checked && x.group == y.group &&
-           SameMenu(x.children, y.children);
-  });
-}
-
 }  // namespace
-
-bool SameItems(const std::vector<ToolbarItem>& a, const std::vector<ToolbarItem>& b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ToolbarItem& x, const ToolbarItem& y) {
-    return x.kind == y.kind && x.id == y.id && x.text == y.text && x.toolTip == y.toolTip &&
-           x.icon == y.icon && x.showLabel == y.showLabel && x.enabled == y.enabled &&
-           x.checked == y.checked && SameMenu(x.menu, y.menu);
-  });
-}
 
 int32_t ItemIdOf(CommandId id) { return static_cast<int32_t>(id) + 1; }
 
@@ -217,10 +201,5 @@ std::string PositionText(size_t current, size_t count, bool twoShown) {
 }
 
 std::string ZoomText(double zoom) { return FormatText(kZoomText, {std::to_string(ZoomPercent(zoom))}); }
-
-size_t SliderTarget(double value) {
-  const long rounded = std::lround(value);
-  return static_cast<size_t>(std::max(rounded, 1L) - 1);
-}
 
 }  // namespace App

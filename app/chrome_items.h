@@ -55,11 +55,6 @@ std::string FirstChordText(const KeyMap& keys, CommandId id);
 // The label, then " (" + the first chord's text + ")" when the command has a chord.
 std::string ChordToolTip(const KeyMap& keys, CommandId id);
 
-// Whether two item lists show the same (kinds, ids, texts, icons, states and menus alike): the tool bar is
-// rebuilt only when they differ, so that its focus and hover survive the commands that change nothing.
-bool SameItems(const std::vector<Quarlo::Widget::Input::ToolbarItem>& a,
-               const std::vector<Quarlo::Widget::Input::ToolbarItem>& b);
-
 std::vector<Quarlo::Widget::Input::ToolbarItem> ToolBarItems(const ChromeState& state, const KeyMap& keys);
 std::vector<Quarlo::Widget::Input::MenuItem> FitMenu(const ChromeState& state, const KeyMap& keys);
 std::vector<Quarlo::Widget::Input::MenuItem> LayoutMenu(const ChromeState& state, const KeyMap& keys);
@@ -69,7 +64,5 @@ std::vector<Quarlo::Widget::Input::MenuItem> MoreMenu(const ChromeState& state, 
 std::string PositionText(size_t current, size_t count, bool twoShown);
 // "150%" for a zoom of 1.5.
 std::string ZoomText(double zoom);
-// The index a slider value asks for: the value rounded (halves away from zero), at least 1, minus one.
-size_t SliderTarget(double value);
 
 }  // namespace App

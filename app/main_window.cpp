@@ -5,13 +5,14 @@
 
 #include <cmath>
 
-#include "app/list_source.h"
 #include "app/viewer_window.h"
 #include "core/env_switches.h"
 #include "core/settings.h"
 #include "core/shared_thumbnail_load.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "views/chrome.h"
+#include "views/list_source.h"
 #include "widget/application.h"
 #include "widget/input/tooltip.h"
 #include "widget/kit/file_drop_target.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(Quarlo::View::Settings& settings, Hooks hooks)
     : settings_(settings), hooks_(std::move(hooks)) {
   keyMap_.LoadOverrides(settings_.keys);
   listSource_ = std::make_unique<ListSource>(list_, cache_);
+  chrome_ = std::make_unique<Chrome>([this](const ChromeAction& action) { OnChromeAction(action); });
   detachedFrame_ = BuildFrame();
   std::weak_ptr<const char> alive = alive_;
   cache_ = std::make_unique<Quarlo::View::PictureCache>(
@@ -78,7 +80,7 @@ bool MainWindow::Create() {
   InstallWindowCallbacks();
   RegisterDropTarget();
   ApplyAppearance();
-  RefreshChrome();
+  Sync();
   ShowPosition();
   ArmHideTimer();
   return true;
@@ -89,12 +91,12 @@ void MainWindow::Rebuild() {
   window_->SetRoot(BuildFrame());
   window_->SetTitle(Quarlo::View::Text(0));
   // The slide show's timer died with the old frame.
-  if (slideShow_) {
-    slideTimer_ = 0;
+  if (slides_.Running()) {
+    slides_.Forget();
     ArmSlideTimer();
   }
   ApplyAppearance();
-  RefreshChrome();
+  Sync();
   ShowPosition();
   ArmHideTimer();
 }
@@ -112,7 +114,7 @@ void MainWindow::InstallWindowCallbacks() {
   window_->SetCloseQuery([this] { return OnClosed(); });
   window_->SetKeyDownPreview([this](const KeyEvent& event) { return OnKey(event); });
   window_->SetOnSideButton([this](bool forward) { OnSideButton(forward); });
-  window_->SetOnPointerMove([this](int x, int y) { OnPointerMoved(x, y); });
+  window_->SetOnPointerMove([this](int x, int y) { chrome_->PointerMoved(x, y); });
   window_->SetOnDestroyed([this] {
     if (hooks_.quit) hooks_.quit();
   });
@@ -148,10 +150,11 @@ void MainWindow::SetFullScreen(bool on) {
   }
   fullScreen_ = on;
   window_->SetFullScreen(on);
+  ApplyAppearance();
+  Sync();
   ShowBars(!on);
   if (!on) ArmHideTimer();
   Trace(on ? "fullscreen on" : "fullscreen off");
-  ApplyAppearance();
 }
 
 void MainWindow::EscRule() {
@@ -159,7 +162,7 @@ void MainWindow::EscRule() {
     HideEndCard();
   } else if (listShown_) {
     SetListShown(false);
-  } else if (slideShow_) {
+  } else if (slides_.Running()) {
     StopSlideshow();
   } else if (fullScreen_) {
     SetFullScreen(false);

@@ -4,12 +4,18 @@
 // the current position into pictures on screen, runs the commands, and handles full screen, always on top,
 // the Esc rule, the window placement, the mouse's side buttons and closing. User-interface thread only.
 //
+// The controller decides and the widgets behave: the chrome (views/chrome.h) shows what Sync tells it and
+// reports the user's choices through one callback; the picture view and the webtoon strip answer one
+// interface (views/shown_view.h); the slide show keeps its own order and timer (app/slide_show.h). After a
+// command or an event changed the state, Sync brings title, chrome, panels and info panel in line.
+//
 // The class spans several files, one story each: main_window.cpp (lifecycle, placement, full screen,
-// closing), main_window_frame.cpp (the frame and what it shows), main_window_open.cpp (opening and closing
-// sources, messages), main_window_show.cpp (turning the position into pictures), main_window_navigation.cpp
-// (paging, the end of the list and the end card), main_window_slideshow.cpp (the slide show),
-// main_window_commands.cpp (the commands and the keys), main_window_info.cpp (the info panel),
-// main_window_list.cpp (the image list and the sort order).
+// closing), main_window_frame.cpp (the frame and Sync), main_window_chrome.cpp (what the chrome shows and
+// what its choices run), main_window_open.cpp (opening and closing sources, messages), main_window_show.cpp
+// (turning the position into pictures), main_window_navigation.cpp (paging, the end of the list and the end
+// card), main_window_slideshow.cpp (the slide show), main_window_commands.cpp (the commands and the keys),
+// main_window_info.cpp (the info panel), main_window_list.cpp (the image list and the sort order),
+// main_window_state.cpp (the state snapshot).
 
 #include <cstddef>
 #include <cstdint>
@@ -20,9 +26,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/chrome_widgets.h"
 #include "app/commands.h"
 #include "app/key_map.h"
+#include "app/slide_show.h"
+#include "app/viewer_state.h"
 #include "core/picture_cache.h"
 #include "core/picture_list.h"
 #include "widget/geometry.h"
@@ -47,15 +54,17 @@ class TileView;
 
 namespace App {
 
-class Bar;
+class Chrome;
 class EndCard;
 class InfoPanel;
 class ListSource;
 class MessagePanel;
-class NoticeBubble;
 class WelcomePanel;
+struct ChromeAction;
+struct ChromeModel;
 struct ChromeState;
 class PictureView;
+class ShownView;
 class ViewerWindow;
 class WebtoonView;
 struct KeyContext;
@@ -169,37 +178,19 @@ class MainWindow {
   bool HasList() const { return !list_.items.empty(); }
   size_t Current() const { return current_; }
   bool IsWaiting() const { return waiting_; }
-  bool IsMessageShown() const { return messageShown_; }
-  const std::string& MessageHeadline() const { return headline_; }
-  const std::string& MessageDetail() const { return detail_; }
-  const PictureView& Pictures() const { return *pictureView_; }
-  const WebtoonView& Strip() const { return *webtoonView_; }
-  const WelcomePanel& Welcome() const { return *welcomePanel_; }
-  const NoticeBubble& NoticeWidget() const { return *chrome_.notice; }
-  const ChromeWidgets& Chrome() const { return chrome_; }
-  bool BarsShown() const { return barsShown_; }
   const KeyMap& Keys() const { return keyMap_; }
-  bool IsInfoShown() const { return infoShown_; }
-  const InfoPanel& InfoWidget() const { return *infoPanel_; }
-  const EndCard& EndCardWidget() const { return *endCard_; }
-  bool IsEndCardShown() const { return endCardShown_; }
-  bool IsEndCardAtEnd() const { return endCardAtEnd_; }
-  bool IsSlideshowRunning() const { return slideShow_; }
-  bool IsFullScreen() const { return fullScreen_; }
+  // What the window shows now, as values (main_window_state.cpp).
+  ViewerState State() const;
+  // The chrome's controls, for clicks as the user would make them.
+  const Chrome& ChromeControls() const { return *chrome_; }
+  // The end card's and the info panel's buttons, likewise.
+  const EndCard& EndCardControls() const { return *endCard_; }
+  const InfoPanel& InfoControls() const { return *infoPanel_; }
 
   // --- Chrome (main_window_chrome.cpp) ---
 
   // Reveals (true) or, where auto-hide applies, hides the bars and the side arrows.
   void ShowBars(bool shown);
-  // (Re)starts the 2-second timer after which auto-hidden bars go away.
-  void ArmHideTimer();
-  // The pointer moved over the window to this client position (whole device pixels).
-  void OnPointerMoved(int x, int y);
-  // The user moved the slider to this value (the guard keeps the controller's own changes out).
-  void OnSliderChanged(double value);
-  // A tool bar item or a drop-down menu item was chosen.
-  void OnToolBarCommand(int32_t id);
-
   // --- Files and dialogs (main_window_dialogs.cpp) ---
 
   // The Open and folder dialogs; a chosen path is opened.
@@ -207,13 +198,8 @@ class MainWindow {
   void ChooseFolder();
   // Files dropped on the window: the first one is opened.
   void OnDropped(const std::vector<std::string>& paths);
-  bool IsListShown() const { return listShown_; }
   // Every tile in view has its thumbnail decoded (or known to fail).
   bool ListThumbnailsReady() const;
-  const Quarlo::Widget::List::TileView& ListView() const { return *listView_; }
-  const ListSource& ImageListSource() const { return *listSource_; }
-  Quarlo::View::SortKey SortOrder() const { return sortKey_; }
-  bool SortDescending() const { return sortDescending_; }
 
  private:
   // The placement before full screen, in screen pixels.
@@ -224,6 +210,7 @@ class MainWindow {
 
   // main_window.cpp
   void InstallWindowCallbacks();
+  void InstallViewCallbacks();
   // Shows the current position in a frame that was just built.
   void ShowPosition();
   void RestorePlacement();
@@ -235,23 +222,21 @@ class MainWindow {
   // main_window_frame.cpp
   std::unique_ptr<Quarlo::Widget::Widget> BuildFrame();
   std::unique_ptr<Quarlo::Widget::Widget> BuildContent();
-  std::unique_ptr<Bar> BuildTopBar();
-  std::unique_ptr<Bar> BuildBottomBar();
-  std::unique_ptr<Quarlo::Widget::Widget> BuildArrow(bool left);
-  void RefreshChrome();
+  // Brings the title, the panels of the picture area, the chrome and the info panel in line with the state.
+  void Sync();
+  void ShowSurfaces();
   void UpdateTitle();
   void ApplyAppearance();
   std::string CurrentName() const;
+  // The view that shows the pictures in the current layout.
+  ShownView& View() const;
 
   // main_window_chrome.cpp
   ChromeState CurrentChromeState() const;
+  ChromeModel CurrentChromeModel() const;
   bool AutoHide() const;
-  void AssignArrows();
-  void OnHideTimer();
-  bool PointerRestsOnChrome() const;
-  void UpdateBottomBar();
-  void UpdateToolBar();
-  void HideNotice();
+  void OnChromeAction(const ChromeAction& action);
+  void ArmHideTimer();
 
   // main_window_dialogs.cpp
   void RegisterDropTarget();
@@ -330,24 +315,13 @@ class MainWindow {
   bool infoShown_ = false;  // the info panel is switched on (it shows only beside a picture list)
   bool listShown_ = false;  // the image list covers the picture area
   Placement savedPlacement_;
-  uint64_t noticeTimer_ = 0;
   bool endCardShown_ = false;
   bool endCardAtEnd_ = false;
-  bool slideShow_ = false;
-  std::vector<size_t> slideOrder_;  // the shuffled visiting order; empty in sequential order
-  size_t slidePosition_ = 0;        // where in slideOrder_ the picture shown last is
-  uint64_t slideTimer_ = 0;
-  bool slideEnteredFullScreen_ = false;
-  bool barsShown_ = true;
-  uint64_t hideTimer_ = 0;
-  bool hasLastMouse_ = false;
-  int lastMouseX_ = 0;
-  int lastMouseY_ = 0;
-  bool sliderGuard_ = false;
+  SlideShow slides_;
   Quarlo::View::SortKey sortKey_ = Quarlo::View::SortKey::Name;
   bool sortDescending_ = false;
 
-  ChromeWidgets chrome_;
+  std::unique_ptr<Chrome> chrome_;
   PictureView* pictureView_ = nullptr;
   WebtoonView* webtoonView_ = nullptr;
   MessagePanel* messagePanel_ = nullptr;

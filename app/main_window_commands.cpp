@@ -118,7 +118,7 @@ void MainWindow::RunCommand(CommandId id) {
       SetFullScreen(!fullScreen_);
       break;
     case CommandId::Slideshow:
-      if (slideShow_) {
+      if (slides_.Running()) {
         StopSlideshow();
       } else {
         StartSlideshow();
@@ -133,6 +133,7 @@ void MainWindow::RunCommand(CommandId id) {
       break;
     case CommandId::PinBars:
       ToggleSetting(settings_.pinBars, id);
+      Sync();
       ShowBars(true);
       ArmHideTimer();
       break;
@@ -155,6 +156,7 @@ void MainWindow::RunCommand(CommandId id) {
       if (!RunViewCommand(id)) return;
   }
   ApplyAppearance();
+  Sync();
 }
 
 bool MainWindow::RunViewCommand(CommandId id) {
@@ -206,24 +208,15 @@ bool MainWindow::RunViewCommand(CommandId id) {
 
 void MainWindow::SetFit(CommandId id) {
   settings_.fitMode = FitModeOf(id);
-  if (Webtoon()) {
-    webtoonView_->SetWidthMode(settings_.fitMode);
-  } else {
-    pictureView_->SetFitMode(settings_.fitMode);
-  }
+  View().SetFit(settings_.fitMode);
   if (settings_.notices && HasList()) Notice(Label(CommandOfFitMode(settings_.fitMode)));
 }
 
 void MainWindow::Zoom(int direction) {
-  double zoom = 0;
-  if (Webtoon()) {
-    webtoonView_->ZoomStrip(direction);
-    zoom = webtoonView_->EffectiveZoom();
-  } else {
-    pictureView_->ZoomStep(direction);
-    zoom = pictureView_->Zoom();
+  View().StepZoom(direction, std::nullopt);
+  if (settings_.notices) {
+    Notice(FormatText(kZoomPercent, {std::to_string(ZoomPercent(View().EffectiveZoom()))}));
   }
-  if (settings_.notices) Notice(FormatText(kZoomPercent, {std::to_string(ZoomPercent(zoom))}));
 }
 
 void MainWindow::SetPageMode(CommandId id) {
@@ -232,12 +225,12 @@ void MainWindow::SetPageMode(CommandId id) {
   if (HasList()) {
     if (Webtoon()) {
       pictureView_->Clear();
-      RefreshChrome();
+      Sync();
       webtoonView_->Relayout();
       GoTo(current_);
     } else {
       if (wasWebtoon) current_ = webtoonView_->FocusIndex();
-      RefreshChrome();
+      Sync();
       ShowCurrent(true, false);
     }
   }
@@ -277,12 +270,7 @@ bool MainWindow::OnKey(const KeyEvent& event) {
       return true;
     case KeyAction::ScrollUp:
     case KeyAction::ScrollDown: {
-      const float dy = decision.action == KeyAction::ScrollUp ? -kKeyScrollStep : kKeyScrollStep;
-      if (Webtoon()) {
-        webtoonView_->ScrollBy(0, dy);
-      } else {
-        pictureView_->ScrollBy(0, dy);
-      }
+      View().ScrollBy(0, decision.action == KeyAction::ScrollUp ? -kKeyScrollStep : kKeyScrollStep);
       return true;
     }
     case KeyAction::Run:

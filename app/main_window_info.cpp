@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/info_panel.h"
-#include "app/info_rows.h"
 #include "app/main_window.h"
 #include "core/settings.h"
 #include "core/trace.h"
+#include "views/info_panel.h"
+#include "views/info_rows.h"
 
 namespace App {
 
@@ -18,7 +18,7 @@ std::unique_ptr<Quarlo::Widget::Widget> MainWindow::BuildInfoPanel() {
   panel->onClose = [this] {
     infoShown_ = false;
     Quarlo::View::Trace("info hidden");
-    RefreshChrome();
+    Sync();
   };
   infoPanel_ = panel.get();
   return panel;
@@ -27,8 +27,7 @@ std::unique_ptr<Quarlo::Widget::Widget> MainWindow::BuildInfoPanel() {
 void MainWindow::ToggleInfo() {
   infoShown_ = !infoShown_ && HasList();
   Quarlo::View::Trace(infoShown_ ? "info shown" : "info hidden");
-  if (infoShown_) RefreshInfoPanel();
-  RefreshChrome();
+  Sync();
 }
 
 void MainWindow::RefreshInfoPanel() {

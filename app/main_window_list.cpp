@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/list_source.h"
 #include "app/main_window.h"
 #include "app/viewer_window.h"
 #include "core/picture_list.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "views/list_source.h"
 #include "views/webtoon_view.h"
 #include "widget/input/menu_item.h"
 #include "widget/list/tile_view.h"
@@ -53,7 +53,7 @@ void MainWindow::SetListShown(bool on) {
   if (on && !HasList()) return;
   listShown_ = on;
   if (on) {
-    RefreshChrome();
+    Sync();
     if (window_) window_->UpdateLayout();
     listView_->Reload();
     listView_->SelectAndReveal(static_cast<int64_t>(current_));
@@ -63,7 +63,7 @@ void MainWindow::SetListShown(bool on) {
     ReleaseListFocus();
   }
   Trace(on ? "list shown" : "list hidden");
-  RefreshChrome();
+  Sync();
 }
 
 // Keys reach the window's own handling again once no widget of the list holds the focus.
@@ -82,7 +82,7 @@ void MainWindow::OnTileInvoked(int64_t index) {
   listShown_ = false;
   ReleaseListFocus();
   Trace("list hidden");
-  RefreshChrome();
+  Sync();
   GoTo(static_cast<size_t>(index), false);
 }
 

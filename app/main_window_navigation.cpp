@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "app/end_card.h"
 #include "app/main_window.h"
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "views/end_card.h"
 #include "views/page_layout.h"
 #include "views/webtoon_view.h"
 
@@ -70,7 +70,7 @@ void MainWindow::Navigate(int delta, bool startAtEnd) {
 void MainWindow::EndReached(bool atEnd) {
   const size_t last = list_.items.empty() ? 0 : list_.items.size() - 1;
   // A running slide show decides for itself: it loops or it ends, whatever the end action says.
-  if (slideShow_) {
+  if (slides_.Running()) {
     if (settings_.slideLoop) {
       GoTo(atEnd ? 0 : last, false);
     } else {
@@ -100,7 +100,7 @@ void MainWindow::ShowEndCard(bool atEnd) {
   endCardAtEnd_ = atEnd;
   FillEndCard(*endCard_);
   Quarlo::View::Trace(atEnd ? "end card last" : "end card first");
-  RefreshChrome();
+  Sync();
 }
 
 void MainWindow::FillEndCard(EndCard& card) const {
@@ -113,7 +113,7 @@ void MainWindow::FillEndCard(EndCard& card) const {
 void MainWindow::HideEndCard() {
   if (!endCardShown_) return;
   endCardShown_ = false;
-  RefreshChrome();
+  Sync();
 }
 
 std::unique_ptr<EndCard> MainWindow::BuildEndCard() {

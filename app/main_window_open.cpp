@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "app/welcome_panel.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/trace.h"
 #include "views/picture_view.h"
 #include "views/webtoon_view.h"
+#include "views/welcome_panel.h"
 
 namespace App {
 
@@ -74,7 +74,7 @@ bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
   } else {
     webtoonView_->ResetStrip();
   }
-  RefreshChrome();
+  Sync();
   GoTo(current_);
   return true;
 }
@@ -105,7 +105,7 @@ void MainWindow::ShowMessage(const std::string& headline, const std::string& det
   headline_ = headline;
   detail_ = detail;
   Trace("message " + headline + (detail.empty() ? "" : " | " + detail));
-  RefreshChrome();
+  Sync();
 }
 
 void MainWindow::CloseSource() {
@@ -120,7 +120,7 @@ void MainWindow::CloseSource() {
   endCardShown_ = false;
   messageShown_ = false;
   welcomePanel_->FillRecent(settings_.recent);
-  RefreshChrome();
+  Sync();
 }
 
 void MainWindow::Reload() {

@@ -116,24 +116,23 @@ void MainWindow::GoTo(size_t index, bool startAtEnd) {
   }
   waiting_ = false;
   webtoonView_->ScrollToIndex(current_, false);
-  RefreshChrome();
   AskForWanted();
-  if (infoShown_) RefreshInfoPanel();
+  Sync();
   TraceShow(false);
 }
 
 void MainWindow::ShowCurrent(bool reset, bool startAtEnd) {
   if (!HasList()) return;
   AskForWanted();
-  UpdateTitle();
   std::optional<std::vector<PicturePtr>> pictures = SpreadPictures();
   if (!pictures) {
     waiting_ = true;
     pendingReset_ = pendingReset_ || reset;
     pendingAtEnd_ = startAtEnd;
     pictureView_->ShowLoadingAfterDelay();
-    // The panel names the picture being waited for, not the one before it, with what is known so far.
-    if (infoShown_) RefreshInfoPanel();
+    // Title, bottom bar and info panel name the picture being waited for, not the one before it, with
+    // what is known so far.
+    Sync();
     return;
   }
   waiting_ = false;
@@ -166,8 +165,7 @@ void MainWindow::Present(std::vector<PicturePtr> pictures, bool reset, bool star
   }
   pendingReset_ = false;
   pendingAtEnd_ = false;
-  RefreshChrome();
-  if (infoShown_) RefreshInfoPanel();
+  Sync();
 }
 
 void MainWindow::TraceShow(bool failed) const {
@@ -207,8 +205,7 @@ void MainWindow::OnStripChanged() {
   const size_t focus = webtoonView_->FocusIndex();
   if (focus != current_ && focus < list_.items.size()) {
     current_ = focus;
-    UpdateTitle();
-    if (infoShown_) RefreshInfoPanel();
+    Sync();
   }
   AskForWanted();
 }

@@ -2,16 +2,12 @@
 // anew at every start, looping or ending at the end of the list, optionally in full screen. Its notices show
 // whatever the Notices setting says: starting and stopping must never pass unseen.
 
-#include <algorithm>
-#include <numeric>
-#include <random>
-
-#include "app/frame.h"
 #include "app/main_window.h"
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/trace.h"
-#include "widget/widget.h"
+#include "views/chrome.h"
+#include "views/frame.h"
 
 namespace App {
 
@@ -21,49 +17,37 @@ namespace {
 
 constexpr int kSlideshowStarted = 52;
 constexpr int kSlideshowStopped = 53;
-// A slide never stays for less than this many seconds, whatever the settings hold.
-constexpr int kMinSlideSeconds = 1;
 
 }  // namespace
 
 void MainWindow::StartSlideshow() {
-  if (!HasList() || slideShow_) return;
-  slideShow_ = true;
-  slideOrder_.clear();
-  slidePosition_ = 0;
-  if (settings_.slideRandom) {
-    slideOrder_.resize(list_.items.size());
-    std::iota(slideOrder_.begin(), slideOrder_.end(), size_t{0});
-    std::mt19937 generator(std::random_device{}());
-    std::shuffle(slideOrder_.begin(), slideOrder_.end(), generator);
-  }
+  if (!HasList() || slides_.Running()) return;
+  slides_.Start(list_.items.size(), settings_.slideRandom);
   if (settings_.slideFullscreen && !fullScreen_) {
-    slideEnteredFullScreen_ = true;
+    slides_.enteredFullScreen = true;
     SetFullScreen(true);
   }
   ArmSlideTimer();
   Notice(Text(kSlideshowStarted));
   Quarlo::View::Trace("slideshow on");
+  Sync();
 }
 
 void MainWindow::ArmSlideTimer() {
-  if (slideTimer_ != 0) chrome_.frame->CancelTimer(slideTimer_);
-  const double seconds = std::max(settings_.slideSeconds, kMinSlideSeconds);
-  slideTimer_ = chrome_.frame->StartTimer(
-      seconds, [this] { SlideshowTick(); }, true);
+  slides_.Arm(chrome_->FrameWidget(), settings_.slideSeconds, [this] { SlideshowTick(); });
 }
 
 void MainWindow::StopSlideshow() {
-  if (!slideShow_) return;
-  slideShow_ = false;
-  if (slideTimer_ != 0) chrome_.frame->CancelTimer(slideTimer_);
-  slideTimer_ = 0;
-  if (slideEnteredFullScreen_) {
-    slideEnteredFullScreen_ = false;
+  if (!slides_.Running()) return;
+  slides_.Stop();
+  slides_.Disarm(chrome_->FrameWidget());
+  if (slides_.enteredFullScreen) {
+    slides_.enteredFullScreen = false;
     SetFullScreen(false);
   }
   Notice(Text(kSlideshowStopped));
   Quarlo::View::Trace("slideshow off");
+  Sync();
 }
 
 void MainWindow::SlideshowTick() {
@@ -71,21 +55,20 @@ void MainWindow::SlideshowTick() {
     StopSlideshow();
     return;
   }
-  if (slideOrder_.empty()) {
-    // At the end of the list this reaches EndReached, which loops or ends the show.
-    Navigate(+1, false);
-    return;
-  }
-  ++slidePosition_;
-  if (slidePosition_ >= slideOrder_.size()) {
-    if (!settings_.slideLoop) {
+  const SlideStep step = slides_.Next(settings_.slideLoop);
+  switch (step.kind) {
+    case SlideStepKind::Forward:
+      // At the end of the list this reaches EndReached, which loops or ends the show.
+      Navigate(+1, false);
+      break;
+    case SlideStepKind::Jump:
+      // GoTo clamps, so an order made for a longer list stays safe after pictures were removed.
+      GoTo(step.index, false);
+      break;
+    case SlideStepKind::End:
       StopSlideshow();
-      return;
-    }
-    slidePosition_ = 0;
+      break;
   }
-  // GoTo clamps, so an order made for a longer list stays safe after pictures were removed.
-  GoTo(slideOrder_[slidePosition_], false);
 }
 
 }  // namespace App

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "app/info_panel.h"
 #include "app/main_window.h"
 #include "app/viewer_window.h"
 #include "core/picture_list.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "views/info_panel.h"
 #include "widget/application.h"
 #include "widget/canvas.h"
 #include "widget/controls_gallery.h"
@@ -128,7 +128,7 @@ bool ShootGallery(const std::string& folder) {
 bool Settled(const MainWindow& viewer) { return !viewer.HasList() || !viewer.IsWaiting(); }
 
 bool HasCameraRow(const MainWindow& viewer) {
-  const std::vector<InfoRow>& rows = viewer.InfoWidget().Shown();
+  const std::vector<InfoRow>& rows = viewer.InfoControls().Shown();
   return std::any_of(rows.begin(), rows.end(),
                      [](const InfoRow& row) { return row.caption == InfoCaption::Camera; });
 }

@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "app/list_source.h"
 #include "core/picture_cache.h"
 #include "core/picture_list.h"
 #include "core/shared_thumbnail_load.h"
@@ -31,6 +30,7 @@
 #include "support/fixture_pictures.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
+#include "views/list_source.h"
 #include "widget/detail/cairo_canvas.h"
 #include "widget/host.h"
 #include "widget/list/tile_view.h"

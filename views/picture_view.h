@@ -17,6 +17,7 @@
 #include "core/loaded_picture.h"
 #include "views/page_layout.h"
 #include "views/page_painter.h"
+#include "views/shown_view.h"
 #include "views/view_appearance.h"
 #include "views/view_input.h"
 #include "views/zoom_model.h"
@@ -32,7 +33,7 @@ enum class FlipAxis : int32_t { Horizontal = 0, Vertical = 1 };
 inline constexpr double kLoadingDelaySeconds = 0.35;
 // Frames are shown at least this long, and the frame clock never ticks faster.
 inline constexpr double kMinFrameSeconds = 0.02;
-class PictureView : public PointerView {
+class PictureView : public ShownView {
  public:
   // Asked when the loading delay has passed: whether the placeholder may be shown now (the controller
   // refuses while the image list is shown or in webtoon mode). Without one it is always shown.
@@ -70,7 +71,7 @@ class PictureView : public PointerView {
 
   // --- Appearance and commands ---
 
-  void SetAppearance(const ViewAppearance& appearance);
+  void SetAppearance(const ViewAppearance& appearance) override;
   const ViewAppearance& Appearance() const { return appearance_; }
   // Copy of the ZoomLock setting.
   void SetZoomLocked(bool locked) { zoom_.SetZoomLocked(locked); }
@@ -83,7 +84,7 @@ class PictureView : public PointerView {
   bool ZoomStep(int direction, std::optional<Quarlo::Widget::Point> anchor = std::nullopt);
   bool SetZoom(double zoom, std::optional<Quarlo::Widget::Point> anchor = std::nullopt);
   // Pans by DIPs; true when the picture moved.
-  bool ScrollBy(double dx, double dy);
+  bool ScrollBy(double dx, double dy) override;
   // The double-click "Switch between fit and actual size" about the clicked point.
   void ToggleFitAndActualSize(Quarlo::Widget::Point anchor);
   bool CanPanX() const { return zoom_.CanPanX(); }
@@ -96,6 +97,15 @@ class PictureView : public PointerView {
   bool IsAnimationPaused() const { return animationPaused_; }
   // True when some page has more than one frame.
   bool HasAnimation() const;
+
+  // --- The view on screen ---
+
+  void SetFit(FitMode mode) override { SetFitMode(mode); }
+  bool StepZoom(int direction, std::optional<Quarlo::Widget::Point> anchor) override {
+    return ZoomStep(direction, anchor);
+  }
+  double EffectiveZoom() const override { return Zoom(); }
+  bool ShowsContent() const override { return !pages_.empty(); }
 
   // --- Queries ---
 

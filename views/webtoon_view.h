@@ -17,6 +17,7 @@
 
 #include "core/loaded_picture.h"
 #include "views/page_painter.h"
+#include "views/shown_view.h"
 #include "views/strip_layout.h"
 #include "views/view_appearance.h"
 #include "views/view_input.h"
@@ -47,7 +48,7 @@ inline constexpr size_t kWantedAfter = 3;
 inline constexpr char32_t kErrorGlyph = 0xEA39;
 inline constexpr float kErrorGlyphSize = 32;
 
-class WebtoonView : public PointerView {
+class WebtoonView : public ShownView {
  public:
   // The number of pictures in the list.
   using CountSource = std::function<size_t()>;
@@ -74,14 +75,14 @@ class WebtoonView : public PointerView {
   void Relayout();
   // The PageGap setting, in strip units.
   void SetGap(float gap);
-  void SetAppearance(const ViewAppearance& appearance);
+  void SetAppearance(const ViewAppearance& appearance) override;
   const ViewAppearance& Appearance() const { return appearance_; }
   // How the strip width follows the window; resets the zoom, keeps the centre.
   void SetWidthMode(FitMode mode);
   // Widens (direction > 0) or narrows the strip by a fixed ratio, within its limits.
   void ZoomStrip(int direction);
   // Scrolls by DIPs; true when the strip moved.
-  bool ScrollBy(double dx, double dy);
+  bool ScrollBy(double dx, double dy) override;
   // Shows a picture's top (its bottom with alignBottom) at the window's edge; ignored past the end.
   void ScrollToIndex(size_t index, bool alignBottom);
 
@@ -96,7 +97,17 @@ class WebtoonView : public PointerView {
   // The wanted pictures, the focus first and then outwards, in the order to ask the cache for them.
   std::vector<size_t> WantedPictures() const;
   // Device pixels per picture pixel of the focus picture, for "{0}%" texts.
-  double EffectiveZoom() const;
+  double EffectiveZoom() const override;
+
+  // --- The view on screen ---
+
+  void SetFit(FitMode mode) override { SetWidthMode(mode); }
+  // The strip widens or narrows about its centre, wherever the pointer is.
+  bool StepZoom(int direction, std::optional<Quarlo::Widget::Point>) override {
+    ZoomStrip(direction);
+    return Count() > 0;
+  }
+  bool ShowsContent() const override { return true; }
 
   // --- Queries ---
 

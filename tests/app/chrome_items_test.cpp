@@ -11,6 +11,7 @@
 
 #include "app/key_map.h"
 #include "core/strings.h"
+#include "views/chrome.h"
 
 namespace {
 

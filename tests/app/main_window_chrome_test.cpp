@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/bar.h"
 #include "app/chrome_items.h"
-#include "app/frame.h"
-#include "app/notice_bubble.h"
 #include "app/viewer_fixture.h"
 #include "app/viewer_window.h"
-#include "app/welcome_panel.h"
 #include "support/headless_drop_target.h"
 #include "support/headless_file_picker.h"
+#include "views/chrome.h"
+#include "views/frame.h"
+#include "views/notice_bubble.h"
 #include "views/picture_view.h"
+#include "views/welcome_panel.h"
 #include "widget/input/button.h"
 #include "widget/input/label.h"
 #include "widget/input/slider.h"
@@ -35,11 +35,12 @@ constexpr double kHide = 2.0;
 
 class ChromeTest : public MainWindowTest {
  protected:
-  const App::ChromeWidgets& Chrome() const { return viewer->Chrome(); }
+  const App::Chrome& Chrome() const { return viewer->ChromeControls(); }
+  App::ChromeSnapshot Snap() const { return viewer->State().chrome; }
   void Layout() { viewer->Window()->UpdateLayout(); }
-  bool BarsVisible() const { return Chrome().topBar->IsVisible(); }
+  bool BarsVisible() const { return Snap().barsShown; }
   ToolbarItem Item(CommandId id) const {
-    for (const ToolbarItem& item : Chrome().toolBar->Items()) {
+    for (const ToolbarItem& item : Chrome().ToolBar().Items()) {
       if (item.id == App::ItemIdOf(id)) return item;
     }
     ADD_FAILURE() << "no tool bar item for " << App::Label(id);
@@ -58,12 +59,12 @@ TEST_F(ChromeTest, PinnedBarsKeepThePictureBetweenThemAndNeverHide) {
   AdvanceHeadlessClock(kHide + 1);
   Layout();
   EXPECT_TRUE(BarsVisible());
-  EXPECT_TRUE(Chrome().frame->BarsReserveSpace());
-  EXPECT_EQ(Chrome().frame->Content()->Bounds(), (Rect{0, 48, 1100, 760 - 96}));
+  EXPECT_TRUE(Snap().reserveSpace);
+  EXPECT_EQ(Snap().contentBounds, (Rect{0, 48, 1100, 760 - 96}));
   // Full screen overlays and hides them even when pinned.
   viewer->SetFullScreen(true);
   EXPECT_FALSE(BarsVisible());
-  EXPECT_FALSE(Chrome().frame->BarsReserveSpace());
+  EXPECT_FALSE(Snap().reserveSpace);
   Native().Move(Point{500, 300});
   EXPECT_TRUE(BarsVisible());
   AdvanceHeadlessClock(kHide + 0.1);
@@ -82,10 +83,10 @@ TEST_F(ChromeTest, UnpinnedBarsHideAfterThePointerRestsAndReturnOnAMove) {
   AdvanceHeadlessClock(0.6);
   Layout();
   EXPECT_FALSE(BarsVisible());
-  EXPECT_FALSE(Chrome().bottomBar->IsVisible());
-  EXPECT_FALSE(Chrome().leftArrow->IsVisible());
+  EXPECT_FALSE(Snap().bottomBarShown);
+  EXPECT_FALSE(Snap().arrowsShown);
   // The picture runs under where the bars were.
-  EXPECT_EQ(Chrome().frame->Content()->Bounds(), (Rect{0, 0, 1100, 760}));
+  EXPECT_EQ(Snap().contentBounds, (Rect{0, 0, 1100, 760}));
   EXPECT_TRUE(Traced("bars hidden"));
   // A move to the same whole pixel is no move.
   Native().Move(kMiddle);
@@ -114,14 +115,14 @@ TEST_F(ChromeTest, BarsStayWhileThePointerRestsOnThemOrAMenuIsOpen) {
   Native().Move(Point{kMiddle.x, kMiddle.y + 5});
   Layout();
   DropDownButton* layout = nullptr;
-  for (size_t i = 0; i < Chrome().toolBar->Items().size(); ++i) {
-    if (Chrome().toolBar->Items()[i].id == App::kLayoutMenuId) {
-      layout = dynamic_cast<DropDownButton*>(Chrome().toolBar->EntryAt(i));
+  for (size_t i = 0; i < Chrome().ToolBar().Items().size(); ++i) {
+    if (Chrome().ToolBar().Items()[i].id == App::kLayoutMenuId) {
+      layout = dynamic_cast<DropDownButton*>(Chrome().ToolBar().EntryAt(i));
     }
   }
   ASSERT_NE(layout, nullptr);
   layout->SetExpanded(true);
-  ASSERT_TRUE(Chrome().toolBar->IsMenuOpen());
+  ASSERT_TRUE(Chrome().ToolBar().IsMenuOpen());
   AdvanceHeadlessClock(kHide * 2);
   EXPECT_TRUE(BarsVisible());
   layout->SetExpanded(false);
@@ -136,7 +137,7 @@ TEST_F(ChromeTest, BarsNeverHideWithoutPicturesOrWithAMessage) {
   AdvanceHeadlessClock(kHide + 1);
   EXPECT_TRUE(BarsVisible());
   // Without a list there is nothing to page: no bottom bar.
-  EXPECT_FALSE(Chrome().bottomBar->IsVisible());
+  EXPECT_FALSE(Snap().bottomBarShown);
   EXPECT_FALSE(viewer->Open(folder.At("missing")));
   Native().Move(kMiddle);
   AdvanceHeadlessClock(kHide + 1);
@@ -149,11 +150,11 @@ TEST_F(ChromeTest, ArrowsRunPreviousAndNextOrTheReverseInRightToLeftSpreads) {
   const std::string pics = PictureFolder(4);
   Start();
   ASSERT_TRUE(OpenAndSettle(pics));
-  ASSERT_TRUE(Chrome().leftArrow->IsVisible());
-  EXPECT_EQ(Chrome().leftArrow->toolTip, App::Label(CommandId::Previous) + " (Left)");
-  EXPECT_EQ(Chrome().leftArrow->AccessibleName(), App::Label(CommandId::Previous));
-  EXPECT_EQ(Chrome().rightArrow->toolTip, App::Label(CommandId::Next) + " (Right)");
-  Chrome().rightArrow->Click();
+  ASSERT_TRUE(Snap().arrowsShown);
+  EXPECT_EQ(Snap().leftArrow.toolTip, App::Label(CommandId::Previous) + " (Left)");
+  EXPECT_EQ(Snap().leftArrow.name, App::Label(CommandId::Previous));
+  EXPECT_EQ(Snap().rightArrow.toolTip, App::Label(CommandId::Next) + " (Right)");
+  Chrome().RightArrow().Click();
   Settle();
   EXPECT_EQ(viewer->Current(), 1u);
 
@@ -161,21 +162,20 @@ TEST_F(ChromeTest, ArrowsRunPreviousAndNextOrTheReverseInRightToLeftSpreads) {
   viewer->RunCommand(CommandId::TwoPages);
   viewer->RunCommand(CommandId::RightToLeft);
   Settle();
-  EXPECT_EQ(Chrome().leftCommand, CommandId::Next);
-  EXPECT_EQ(Chrome().leftArrow->toolTip, App::Label(CommandId::Next) + " (Right)");
+  EXPECT_EQ(Snap().leftArrow.toolTip, App::Label(CommandId::Next) + " (Right)");
   const size_t before = viewer->Current();
-  Chrome().leftArrow->Click();
+  Chrome().LeftArrow().Click();
   Settle();
   EXPECT_GT(viewer->Current(), before);
   // The bottom bar's buttons are not swapped.
   viewer->GoTo(2);
   Settle();
-  Chrome().previous->Click();
+  Chrome().PreviousButton().Click();
   Settle();
   EXPECT_EQ(viewer->Current(), 0u);
 
   viewer->RunCommand(CommandId::Webtoon);
-  EXPECT_FALSE(Chrome().leftArrow->IsVisible());
+  EXPECT_FALSE(Snap().arrowsShown);
 }
 
 TEST_F(ChromeTest, NoArrowsForOnePictureOrWhenSwitchedOff) {
@@ -183,60 +183,60 @@ TEST_F(ChromeTest, NoArrowsForOnePictureOrWhenSwitchedOff) {
   const std::string one = PictureFolder(1, "one");
   Start();
   ASSERT_TRUE(OpenAndSettle(one));
-  EXPECT_FALSE(Chrome().leftArrow->IsVisible());
-  EXPECT_FALSE(Chrome().rightArrow->IsVisible());
+  EXPECT_FALSE(Snap().arrowsShown);
+  EXPECT_FALSE(Snap().arrowsShown);
   viewer.reset();
   settings.sideArrows = false;
   const std::string pics = PictureFolder(3);
   Start();
   ASSERT_TRUE(OpenAndSettle(pics));
-  EXPECT_FALSE(Chrome().rightArrow->IsVisible());
+  EXPECT_FALSE(Snap().arrowsShown);
 }
 
 TEST_F(ChromeTest, BottomBarShowsPositionZoomAndTheSliderFollowsWithoutNavigating) {
   settings.pinBars = true;
   Start();
-  EXPECT_EQ(Chrome().position->Text(), "");
-  EXPECT_FALSE(Chrome().slider->IsEnabled());
-  EXPECT_FALSE(Chrome().next->IsEnabled());
+  EXPECT_EQ(Snap().position, "");
+  EXPECT_FALSE(Snap().sliderEnabled);
+  EXPECT_FALSE(Snap().pageButtonsEnabled);
   const std::string pics = PictureFolder(5);
   ASSERT_TRUE(OpenAndSettle(pics));
-  EXPECT_EQ(Chrome().position->Text(), "1 / 5");
-  EXPECT_EQ(Chrome().zoom->Text(), App::ZoomText(viewer->Pictures().Zoom()));
-  EXPECT_EQ(Chrome().slider->Maximum(), 5);
-  EXPECT_TRUE(Chrome().slider->IsEnabled());
+  EXPECT_EQ(Snap().position, "1 / 5");
+  EXPECT_EQ(Snap().zoom, App::ZoomText(viewer->State().zoom));
+  EXPECT_EQ(Snap().sliderMaximum, 5);
+  EXPECT_TRUE(Snap().sliderEnabled);
   viewer->GoTo(3);
   Settle();
-  EXPECT_EQ(Chrome().slider->Value(), 4);
+  EXPECT_EQ(Snap().sliderValue, 4);
   EXPECT_EQ(viewer->Current(), 3u);
-  EXPECT_EQ(Chrome().position->Text(), "4 / 5");
+  EXPECT_EQ(Snap().position, "4 / 5");
 
   // A drag to 1.5 goes to the second picture.
-  Chrome().slider->onValueChanged(1.5);
+  Chrome().Slider().onValueChanged(1.5);
   Settle();
   EXPECT_EQ(viewer->Current(), 1u);
-  EXPECT_EQ(Chrome().slider->Value(), 2);
+  EXPECT_EQ(Snap().sliderValue, 2);
 
   settings.coverAlone = false;
   viewer->RunCommand(CommandId::TwoPages);
   viewer->GoTo(0);
   Settle();
-  EXPECT_EQ(Chrome().position->Text(), "1\u20132 / 5");
+  EXPECT_EQ(Snap().position, "1\u20132 / 5");
   viewer->GoTo(4);
   Settle();
-  EXPECT_EQ(Chrome().position->Text(), "5 / 5");
+  EXPECT_EQ(Snap().position, "5 / 5");
 }
 
 TEST_F(ChromeTest, ToolBarStatesAndTheFileNameFollowTheWindow) {
   Start();
   EXPECT_FALSE(Item(CommandId::ZoomIn).enabled);
   EXPECT_TRUE(Item(CommandId::Open).enabled);
-  EXPECT_EQ(Chrome().fileName->Text(), "");
+  EXPECT_EQ(Snap().fileName, "");
   const std::string pics = PictureFolder(2);
   ASSERT_TRUE(OpenAndSettle(pics));
   EXPECT_TRUE(Item(CommandId::ZoomIn).enabled);
   EXPECT_TRUE(Item(CommandId::Delete).enabled);
-  EXPECT_EQ(Chrome().fileName->Text(), "p01.png");
+  EXPECT_EQ(Snap().fileName, "p01.png");
   EXPECT_EQ(Item(CommandId::Fullscreen).icon, 0xE740u);
   viewer->RunCommand(CommandId::Fullscreen);
   EXPECT_EQ(Item(CommandId::Fullscreen).icon, 0xE73Fu);
@@ -244,21 +244,21 @@ TEST_F(ChromeTest, ToolBarStatesAndTheFileNameFollowTheWindow) {
   EXPECT_FALSE(Item(CommandId::RotateLeft).enabled);
 
   // A tool bar press runs its command once the press is over.
-  Chrome().toolBar->onCommand(App::ItemIdOf(CommandId::ZoomLock), false);
+  Chrome().ToolBar().onCommand(App::ItemIdOf(CommandId::ZoomLock), false);
   EXPECT_FALSE(settings.zoomLock);
   Application::Instance().DrainPosted();
   EXPECT_TRUE(settings.zoomLock);
   EXPECT_TRUE(Traced("command ZoomLock"));
   const size_t lines = TraceLines().size();
-  Chrome().toolBar->onCommand(250, false);
-  Chrome().toolBar->onCommand(App::kMoreMenuId, false);
+  Chrome().ToolBar().onCommand(250, false);
+  Chrome().ToolBar().onCommand(App::kMoreMenuId, false);
   Application::Instance().DrainPosted();
   EXPECT_EQ(TraceLines().size(), lines);
 }
 
 TEST_F(ChromeTest, ASecondNoticeReplacesTheFirstAndKeepsItsOwnTime) {
   Start();
-  const App::NoticeBubble& notice = viewer->NoticeWidget();
+  const App::NoticeBubble& notice = *FindInTree<App::NoticeBubble>(viewer->Window()->Root());
   viewer->Notice("first");
   AdvanceHeadlessClock(1.0);
   EXPECT_TRUE(notice.IsVisible());
@@ -286,17 +286,17 @@ TEST_F(ChromeTest, ASecondNoticeReplacesTheFirstAndKeepsItsOwnTime) {
 TEST_F(ChromeTest, WelcomeShowsUntilSomethingIsOpenAndItsRecentSectionAfterClosing) {
   settings.recent = {folder.At("a"), folder.At("b")};
   Start();
-  EXPECT_TRUE(viewer->Welcome().IsVisible());
-  EXPECT_EQ(viewer->Welcome().RecentCount(), 2u);
+  EXPECT_TRUE((viewer->State().surface == App::Surface::Welcome));
+  EXPECT_EQ(viewer->State().recentButtons, 2u);
   const std::string pics = PictureFolder(2);
   ASSERT_TRUE(OpenAndSettle(pics));
-  EXPECT_FALSE(viewer->Welcome().IsVisible());
-  EXPECT_TRUE(viewer->Pictures().IsVisible());
+  EXPECT_FALSE((viewer->State().surface == App::Surface::Welcome));
+  EXPECT_TRUE((viewer->State().surface == App::Surface::Pictures));
   viewer->RunCommand(CommandId::CloseFile);
-  EXPECT_TRUE(viewer->Welcome().IsVisible());
-  EXPECT_FALSE(viewer->Pictures().IsVisible());
+  EXPECT_TRUE((viewer->State().surface == App::Surface::Welcome));
+  EXPECT_FALSE((viewer->State().surface == App::Surface::Pictures));
   // Closing refills the recent section, now with the folder just seen first.
-  EXPECT_EQ(viewer->Welcome().RecentCount(), 3u);
+  EXPECT_EQ(viewer->State().recentButtons, 3u);
   EXPECT_EQ(settings.recent.front(), pics);
 }
 

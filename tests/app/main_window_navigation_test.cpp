@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/end_card.h"
-#include "app/notice_bubble.h"
 #include "app/viewer_fixture.h"
+#include "views/end_card.h"
+#include "views/notice_bubble.h"
 #include "views/picture_view.h"
 #include "views/webtoon_view.h"
 #include "widget/input/button.h"
@@ -111,7 +111,7 @@ TEST_F(NavigationTest, EachEndActionAtEitherEnd) {
     EXPECT_EQ(viewer->List().location, folder.At("tree/" + c.location)) << label;
     EXPECT_EQ(viewer->Current(), c.current) << label;
     EXPECT_TRUE(Traced(c.traced)) << label;
-    EXPECT_EQ(viewer->IsEndCardShown(), c.action == EndAction::Ask) << label;
+    EXPECT_EQ(viewer->State().endCardShown, c.action == EndAction::Ask) << label;
   }
 }
 
@@ -124,17 +124,17 @@ TEST_F(NavigationTest, WrappingBackOpensTheLastPictureAtItsFarEnd) {
   ASSERT_TRUE(OpenAndSettle(folder.At("tall")));
   // The end card's first button opens the last picture at its start...
   Run(CommandId::Previous);
-  viewer->EndCardWidget().OtherEndButton().Click();
+  viewer->EndCardControls().OtherEndButton().Click();
   Settle();
   ASSERT_EQ(viewer->Current(), 1u);
-  ASSERT_TRUE(viewer->Pictures().CanPanY());
-  const double startPan = viewer->Pictures().Model().PanY();
+  ASSERT_TRUE(viewer->State().canPanY);
+  const double startPan = viewer->State().panY;
   // ...wrapping around opens it at its far end.
   settings.endAction = EndAction::WrapAround;
   Run(CommandId::First);
   Run(CommandId::Previous);
   ASSERT_EQ(viewer->Current(), 1u);
-  EXPECT_NE(viewer->Pictures().Model().PanY(), startPan);
+  EXPECT_NE(viewer->State().panY, startPan);
 }
 
 TEST_F(NavigationTest, TheEndCardTellsWhichEndAndWhetherAFolderIsBeside) {
@@ -143,9 +143,9 @@ TEST_F(NavigationTest, TheEndCardTellsWhichEndAndWhetherAFolderIsBeside) {
   Start();
   OpenAt(folder.At("tree/a"), true);
   Run(CommandId::Next);
-  const App::EndCard& card = viewer->EndCardWidget();
+  const App::EndCard& card = viewer->EndCardControls();
   EXPECT_TRUE(card.IsVisible());
-  EXPECT_TRUE(viewer->IsEndCardAtEnd());
+  EXPECT_TRUE(viewer->State().endCardAtEnd);
   EXPECT_EQ(card.Title(), Text(58));
   EXPECT_EQ(card.OtherEndButton().Text(), Text(60));
   EXPECT_EQ(card.FolderButton().Text(), Text(62));
@@ -157,7 +157,7 @@ TEST_F(NavigationTest, TheEndCardTellsWhichEndAndWhetherAFolderIsBeside) {
   Run(CommandId::First);
   EXPECT_FALSE(card.IsVisible()) << "any GoTo hides the card";
   Run(CommandId::Previous);
-  EXPECT_FALSE(viewer->IsEndCardAtEnd());
+  EXPECT_FALSE(viewer->State().endCardAtEnd);
   EXPECT_EQ(card.Title(), Text(59));
   EXPECT_EQ(card.OtherEndButton().Text(), Text(61));
   EXPECT_EQ(card.FolderButton().Text(), Text(63));
@@ -165,9 +165,9 @@ TEST_F(NavigationTest, TheEndCardTellsWhichEndAndWhetherAFolderIsBeside) {
   EXPECT_TRUE(Traced("end card first"));
   // A frame rebuilt for another language or theme brings the card back as it was.
   viewer->Rebuild();
-  EXPECT_TRUE(viewer->EndCardWidget().IsVisible());
-  EXPECT_EQ(viewer->EndCardWidget().Title(), Text(59));
-  EXPECT_FALSE(viewer->EndCardWidget().FolderButton().IsEnabled());
+  EXPECT_TRUE(viewer->EndCardControls().IsVisible());
+  EXPECT_EQ(viewer->EndCardControls().Title(), Text(59));
+  EXPECT_FALSE(viewer->EndCardControls().FolderButton().IsEnabled());
 }
 
 TEST_F(NavigationTest, TheEndCardButtons) {
@@ -175,24 +175,24 @@ TEST_F(NavigationTest, TheEndCardButtons) {
   SiblingTree();
   Start();
   OpenAt(folder.At("tree/b"), true);
-  const App::EndCard& card = viewer->EndCardWidget();
+  const App::EndCard& card = viewer->EndCardControls();
 
   Run(CommandId::Next);
   card.OtherEndButton().Click();
   Settle();
-  EXPECT_FALSE(viewer->IsEndCardShown());
+  EXPECT_FALSE(viewer->State().endCardShown);
   EXPECT_EQ(viewer->Current(), 0u);
 
   Run(CommandId::Previous);
   card.CloseButton().Click();
-  EXPECT_FALSE(viewer->IsEndCardShown());
+  EXPECT_FALSE(viewer->State().endCardShown);
   EXPECT_FALSE(card.IsVisible());
   EXPECT_EQ(viewer->Current(), 0u);
 
   Run(CommandId::Previous);
   card.FolderButton().Click();
   Settle();
-  EXPECT_FALSE(viewer->IsEndCardShown());
+  EXPECT_FALSE(viewer->State().endCardShown);
   EXPECT_EQ(viewer->List().location, folder.At("tree/a"));
   EXPECT_EQ(viewer->Current(), 0u) << "a sibling opens at its first picture in either direction";
 }
@@ -203,7 +203,7 @@ TEST_F(NavigationTest, TheEndCardIsReachedWithTabAndPushedWithEnter) {
   Start();
   OpenAt(pics, true);
   Run(CommandId::Next);
-  const App::EndCard& card = viewer->EndCardWidget();
+  const App::EndCard& card = viewer->EndCardControls();
   for (int i = 0; i < 8 && viewer->Window()->Focused() != &card.OtherEndButton(); ++i) {
     Native().KeyDown(Key(Vk::Tab));
   }
@@ -211,7 +211,7 @@ TEST_F(NavigationTest, TheEndCardIsReachedWithTabAndPushedWithEnter) {
   Native().KeyDown(Key(Vk::Enter));
   Native().KeyUp(Key(Vk::Enter));
   Settle();
-  EXPECT_FALSE(viewer->IsEndCardShown());
+  EXPECT_FALSE(viewer->State().endCardShown);
   EXPECT_EQ(viewer->Current(), 0u);
 }
 
@@ -222,20 +222,20 @@ TEST_F(NavigationTest, EscOpeningAndClosingHideTheEndCard) {
   OpenAt(folder.At("tree/a"), true);
   Run(CommandId::Next);
   EXPECT_TRUE(Native().KeyDown(Key(Vk::Escape)));
-  EXPECT_FALSE(viewer->IsEndCardShown());
+  EXPECT_FALSE(viewer->State().endCardShown);
   EXPECT_EQ(viewer->Current(), 2u) << "Esc hides the card without moving";
   EXPECT_TRUE(Native().exists) << "the card took this Esc";
 
   Run(CommandId::Next);
   ASSERT_TRUE(OpenAndSettle(folder.At("tree/b")));
-  EXPECT_FALSE(viewer->IsEndCardShown());
+  EXPECT_FALSE(viewer->State().endCardShown);
 
   OpenAt(folder.At("tree/b"), true);
   Run(CommandId::Next);
   Run(CommandId::CloseFile);
-  EXPECT_FALSE(viewer->IsEndCardShown());
+  EXPECT_FALSE(viewer->State().endCardShown);
   ASSERT_TRUE(OpenAndSettle(folder.At("tree/b")));
-  EXPECT_FALSE(viewer->EndCardWidget().IsVisible()) << "a closed source leaves no card behind";
+  EXPECT_FALSE(viewer->EndCardControls().IsVisible()) << "a closed source leaves no card behind";
 }
 
 TEST_F(NavigationTest, FolderCommandsStepBesideTheSource) {
@@ -248,7 +248,7 @@ TEST_F(NavigationTest, FolderCommandsStepBesideTheSource) {
   Run(CommandId::PreviousFolder);
   EXPECT_EQ(viewer->List().location, folder.At("tree/a"));
   Run(CommandId::PreviousFolder);
-  EXPECT_EQ(viewer->NoticeWidget().Text(), Text(46));
+  EXPECT_EQ(viewer->State().chrome.notice, Text(46));
   EXPECT_EQ(viewer->List().location, folder.At("tree/a"));
 }
 
@@ -285,7 +285,7 @@ TEST_F(NavigationTest, JumpsNeverReachTheEnd) {
   Run(CommandId::Forward10);
   Run(CommandId::Last);
   EXPECT_EQ(viewer->Current(), 11u);
-  EXPECT_FALSE(viewer->IsEndCardShown());
+  EXPECT_FALSE(viewer->State().endCardShown);
 }
 
 TEST_F(NavigationTest, ASequentialSlideShowLoopsOrStopsAtTheEnd) {
@@ -297,19 +297,19 @@ TEST_F(NavigationTest, ASequentialSlideShowLoopsOrStopsAtTheEnd) {
     OpenDecoded(pics);
     std::ofstream(TracePath(), std::ios::trunc).close();
     Run(CommandId::Slideshow);
-    EXPECT_TRUE(viewer->IsSlideshowRunning());
+    EXPECT_TRUE(viewer->State().slideShow);
     EXPECT_TRUE(Traced("slideshow on"));
-    EXPECT_EQ(viewer->NoticeWidget().Text(), Text(52));
+    EXPECT_EQ(viewer->State().chrome.notice, Text(52));
     EXPECT_EQ(viewer->Current(), 0u) << "starting does not move";
     Slide();
     EXPECT_EQ(viewer->Current(), 1u);
     Slide();
     Slide();
-    EXPECT_EQ(viewer->IsSlideshowRunning(), loop);
+    EXPECT_EQ(viewer->State().slideShow, loop);
     EXPECT_EQ(viewer->Current(), loop ? 0u : 2u);
     EXPECT_EQ(Traced("slideshow off"), !loop);
     if (!loop) {
-      EXPECT_EQ(viewer->NoticeWidget().Text(), Text(53));
+      EXPECT_EQ(viewer->State().chrome.notice, Text(53));
     }
   }
 }
@@ -327,7 +327,7 @@ TEST_F(NavigationTest, ARandomSlideShowVisitsEveryPictureOncePerPass) {
     shown.insert(viewer->Current());
   }
   EXPECT_EQ(shown, (std::multiset<size_t>{0, 1, 2, 3, 4}));
-  EXPECT_TRUE(viewer->IsSlideshowRunning());
+  EXPECT_TRUE(viewer->State().slideShow);
 }
 
 TEST_F(NavigationTest, ARandomSlideShowOverOnePicture) {
@@ -342,7 +342,7 @@ TEST_F(NavigationTest, ARandomSlideShowOverOnePicture) {
     viewer->StartSlideshow();
     Slide();
     Slide();
-    EXPECT_EQ(viewer->IsSlideshowRunning(), loop);
+    EXPECT_EQ(viewer->State().slideShow, loop);
     EXPECT_EQ(CountTraced("show 1/1 p01.png"), loop ? 2u : 0u);
     EXPECT_EQ(CountTraced("slideshow off"), loop ? 0u : 1u);
   }
@@ -390,8 +390,8 @@ TEST_F(NavigationTest, PagingPastTheStartDuringASlideShow) {
     viewer->StartSlideshow();
     Run(CommandId::Previous);
     EXPECT_EQ(viewer->Current(), loop ? 2u : 0u);
-    EXPECT_EQ(viewer->IsSlideshowRunning(), loop);
-    EXPECT_FALSE(viewer->IsEndCardShown()) << "the end action is not asked during a slide show";
+    EXPECT_EQ(viewer->State().slideShow, loop);
+    EXPECT_FALSE(viewer->State().endCardShown) << "the end action is not asked during a slide show";
   }
 }
 
@@ -405,28 +405,28 @@ TEST_F(NavigationTest, WhatStopsTheSlideShow) {
 
   viewer->StartSlideshow();
   Run(CommandId::Slideshow);
-  EXPECT_FALSE(viewer->IsSlideshowRunning()) << "the command";
+  EXPECT_FALSE(viewer->State().slideShow) << "the command";
 
   // Esc ends the show first, leaving the full screen the show entered, and closes nothing.
   viewer->StartSlideshow();
   EXPECT_TRUE(Native().KeyDown(Key(Vk::Escape)));
-  EXPECT_FALSE(viewer->IsSlideshowRunning()) << "Esc";
+  EXPECT_FALSE(viewer->State().slideShow) << "Esc";
   EXPECT_FALSE(Native().fullScreen);
   EXPECT_TRUE(Native().exists);
 
   viewer->StartSlideshow();
   ASSERT_TRUE(OpenAndSettle(folder.At("tree/b")));
-  EXPECT_FALSE(viewer->IsSlideshowRunning()) << "opening another source";
+  EXPECT_FALSE(viewer->State().slideShow) << "opening another source";
 
   viewer->StartSlideshow();
   EXPECT_FALSE(viewer->Open(folder.At("tree/d")));
-  EXPECT_TRUE(viewer->IsSlideshowRunning()) << "a failed open changes nothing";
+  EXPECT_TRUE(viewer->State().slideShow) << "a failed open changes nothing";
   EXPECT_EQ(answers.shown.size(), 1u) << "the failed open is reported in a message dialog";
 
   Run(CommandId::CloseFile);
-  EXPECT_FALSE(viewer->IsSlideshowRunning()) << "closing the source";
+  EXPECT_FALSE(viewer->State().slideShow) << "closing the source";
   viewer->StartSlideshow();
-  EXPECT_FALSE(viewer->IsSlideshowRunning()) << "no show without a list";
+  EXPECT_FALSE(viewer->State().slideShow) << "no show without a list";
 
   ASSERT_TRUE(OpenAndSettle(folder.At("tree/b")));
   viewer->StartSlideshow();

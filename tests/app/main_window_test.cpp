@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/list_source.h"
-#include "app/notice_bubble.h"
 #include "app/program.h"
 #include "app/viewer_fixture.h"
 #include "app/viewer_window.h"
 #include "support/recording_canvas.h"
+#include "views/list_source.h"
+#include "views/notice_bubble.h"
 #include "views/picture_view.h"
 #include "views/webtoon_view.h"
 #include "widget/input/menu_item.h"
@@ -31,8 +31,8 @@ TEST_F(MainWindowTest, OpensAFolderAtItsFirstPicture) {
   ASSERT_TRUE(OpenAndSettle(pics));
   EXPECT_EQ(viewer->List().items.size(), 3u);
   EXPECT_EQ(viewer->Current(), 0u);
-  ASSERT_EQ(viewer->Pictures().Pages().size(), 1u);
-  EXPECT_EQ(viewer->Pictures().Pages()[0]->width, 30);
+  ASSERT_EQ(viewer->State().pages.size(), 1u);
+  EXPECT_EQ(viewer->State().pages[0]->width, 30);
   EXPECT_EQ(Native().title, "p01.png - QuarloView");
   EXPECT_TRUE(Traced("open " + pics + " items=3 start=0"));
   EXPECT_TRUE(Traced("show 1/3 p01.png"));
@@ -56,7 +56,7 @@ TEST_F(MainWindowTest, OpensAnArchiveAndNamesEntriesByTheirOwnFileName) {
   Start();
   ASSERT_TRUE(OpenAndSettle(archive));
   EXPECT_EQ(viewer->List().kind, Quarlo::View::SourceKind::Archive);
-  EXPECT_EQ(viewer->Pictures().Pages().size(), 1u);
+  EXPECT_EQ(viewer->State().pages.size(), 1u);
   EXPECT_TRUE(Traced("show 1/2 001.png"));
   EXPECT_EQ(settings.recent.front(), archive);
 }
@@ -84,9 +84,9 @@ TEST_F(MainWindowTest, FailuresWithNothingOpenGoToTheMessagePanel) {
   for (const Case& c : cases) {
     EXPECT_FALSE(viewer->Open(c.path)) << c.path;
     EXPECT_FALSE(viewer->HasList()) << c.path;
-    EXPECT_TRUE(viewer->IsMessageShown()) << c.path;
-    EXPECT_EQ(viewer->MessageHeadline(), FormatText(15, {c.name})) << c.path;
-    EXPECT_EQ(viewer->MessageDetail(), c.detail) << c.path;
+    EXPECT_TRUE(viewer->State().messageShown) << c.path;
+    EXPECT_EQ(viewer->State().headline, FormatText(15, {c.name})) << c.path;
+    EXPECT_EQ(viewer->State().detail, c.detail) << c.path;
     EXPECT_TRUE(Traced("message " + FormatText(15, {c.name}) + " | " + c.detail)) << c.path;
   }
   EXPECT_TRUE(Traced("open " + missing + " failed"));
@@ -101,8 +101,8 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheShownPictures) {
   EXPECT_FALSE(viewer->Open(folder.At("empty")));
   EXPECT_FALSE(viewer->Open(folder.At("missing")));
   EXPECT_EQ(viewer->List().location, pics);
-  EXPECT_FALSE(viewer->IsMessageShown());
-  EXPECT_EQ(viewer->Pictures().Pages().size(), 1u);
+  EXPECT_FALSE(viewer->State().messageShown);
+  EXPECT_EQ(viewer->State().pages.size(), 1u);
   EXPECT_TRUE(Traced("message " + FormatText(15, {"empty"}) + " | " + Text(19)));
   // Told over the pictures in a message dialog titled with the program's name.
   ASSERT_EQ(answers.shown.size(), 2u);
@@ -118,14 +118,14 @@ TEST_F(MainWindowTest, APictureThatCannotBeDecodedShowsWhy) {
   folder.AddFile("bad/unknown.png", "not a picture");
   Start();
   ASSERT_TRUE(OpenAndSettle(folder.At("bad")));
-  EXPECT_TRUE(viewer->IsMessageShown());
-  EXPECT_EQ(viewer->MessageHeadline(), Text(21));
-  EXPECT_EQ(viewer->MessageDetail(), Text(24));
-  EXPECT_TRUE(viewer->Pictures().Pages().empty());
+  EXPECT_TRUE(viewer->State().messageShown);
+  EXPECT_EQ(viewer->State().headline, Text(21));
+  EXPECT_EQ(viewer->State().detail, Text(24));
+  EXPECT_TRUE(viewer->State().pages.empty());
   EXPECT_TRUE(Traced("show 1/2 cut.png failed"));
   viewer->RunCommand(CommandId::Next);
   Settle();
-  EXPECT_EQ(viewer->MessageDetail(), Text(23));
+  EXPECT_EQ(viewer->State().detail, Text(23));
 }
 
 // A large JPEG in a fitted view comes first as a preview, then as the full picture. Whenever the preview
@@ -144,21 +144,21 @@ TEST_F(MainWindowTest, FullPictureFollowsThePreviewWithOneShowLine) {
   bool previewShown = false;
   Application::Instance().RunUntil([&] {
     paint();
-    const auto& pages = viewer->Pictures().Pages();
+    const auto& pages = viewer->State().pages;
     if (pages.empty()) return false;
     EXPECT_EQ(pages[0]->width, 2400);
-    EXPECT_EQ(viewer->Pictures().RotatedSize(), (Quarlo::Widget::Size{2400, 1600}));
-    if (pages[0]->preview && !previewShown) zooms.push_back(viewer->Pictures().Zoom());
+    EXPECT_EQ(viewer->State().rotatedSize, (Quarlo::Widget::Size{2400, 1600}));
+    if (pages[0]->preview && !previewShown) zooms.push_back(viewer->State().zoom);
     previewShown = previewShown || pages[0]->preview;
     return !pages[0]->preview;
   });
-  zooms.push_back(viewer->Pictures().Zoom());
+  zooms.push_back(viewer->State().zoom);
   EXPECT_LT(zooms.back(), 0.5);
   EXPECT_EQ(zooms.front(), zooms.back()) << "the full picture took the preview's place at the same zoom";
   const std::vector<std::string> lines = TraceLines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "show 1/1 photo.jpg"), 1);
   EXPECT_FALSE(viewer->IsWaiting());
-  EXPECT_FALSE(viewer->IsMessageShown());
+  EXPECT_FALSE(viewer->State().messageShown);
 }
 
 TEST_F(MainWindowTest, GoToClampsAndLandsOnTheStartOfASpread) {
@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, GoToClampsAndLandsOnTheStartOfASpread) {
   }
   viewer->GoTo(3);
   Settle();
-  EXPECT_EQ(viewer->Pictures().Pages().size(), 2u);
+  EXPECT_EQ(viewer->State().pages.size(), 2u);
   EXPECT_TRUE(Traced("show 4/6 p04.png"));
 }
 
@@ -322,14 +322,14 @@ TEST_F(MainWindowTest, CloseFileReturnsToTheEmptyState) {
   ASSERT_TRUE(OpenAndSettle(pics));
   viewer->RunCommand(CommandId::CloseFile);
   EXPECT_FALSE(viewer->HasList());
-  EXPECT_TRUE(viewer->Pictures().Pages().empty());
+  EXPECT_TRUE(viewer->State().pages.empty());
   EXPECT_EQ(Native().title, "QuarloView");
 }
 
 TEST_F(MainWindowTest, ShowInfoNeedsAPictureList) {
   Start();
   viewer->RunCommand(CommandId::ShowInfo);
-  EXPECT_FALSE(viewer->IsInfoShown());
+  EXPECT_FALSE(viewer->State().infoShown);
   EXPECT_FALSE(InfoPanelOnScreen());
   EXPECT_TRUE(Traced("info hidden"));
 }
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, ShowInfoTogglesThePanelAndItFollowsTheShownPicture) {
   ASSERT_TRUE(OpenAndSettle(pics));
   EXPECT_FALSE(InfoPanelOnScreen());
   viewer->RunCommand(CommandId::ShowInfo);
-  EXPECT_TRUE(viewer->IsInfoShown());
+  EXPECT_TRUE(viewer->State().infoShown);
   EXPECT_TRUE(InfoPanelOnScreen());
   EXPECT_TRUE(Traced("info shown"));
   std::vector<std::string> lines = InfoLines();
@@ -358,7 +358,7 @@ TEST_F(MainWindowTest, ShowInfoTogglesThePanelAndItFollowsTheShownPicture) {
   EXPECT_TRUE(Traced("info 2/3 p02.png"));
 
   viewer->RunCommand(CommandId::ShowInfo);
-  EXPECT_FALSE(viewer->IsInfoShown());
+  EXPECT_FALSE(viewer->State().infoShown);
   EXPECT_FALSE(InfoPanelOnScreen());
   // Hidden rows keep their content.
   EXPECT_EQ(InfoLines()[0], "File name: p02.png");
@@ -369,11 +369,11 @@ TEST_F(MainWindowTest, TheCloseButtonSwitchesTheInfoPanelOff) {
   Start();
   ASSERT_TRUE(OpenAndSettle(pics));
   viewer->RunCommand(CommandId::ShowInfo);
-  Quarlo::Widget::Input::Button& close = viewer->InfoWidget().CloseButton();
+  Quarlo::Widget::Input::Button& close = viewer->InfoControls().CloseButton();
   EXPECT_EQ(close.toolTip, Text(64));
   EXPECT_EQ(close.AccessibleName(), Text(64));
   close.Click();
-  EXPECT_FALSE(viewer->IsInfoShown());
+  EXPECT_FALSE(viewer->State().infoShown);
   EXPECT_FALSE(InfoPanelOnScreen());
 }
 
@@ -383,7 +383,7 @@ TEST_F(MainWindowTest, TheInfoPanelWaitsOutAClosedListAndComesBackWithTheNext) {
   ASSERT_TRUE(OpenAndSettle(pics));
   viewer->RunCommand(CommandId::ShowInfo);
   viewer->RunCommand(CommandId::CloseFile);
-  EXPECT_TRUE(viewer->IsInfoShown());
+  EXPECT_TRUE(viewer->State().infoShown);
   EXPECT_FALSE(InfoPanelOnScreen());
   // The rows of a picture not decoded yet name it at once; the rest follow when it is decoded.
   ASSERT_TRUE(viewer->Open(pics + "/p02.png"));
@@ -420,7 +420,7 @@ TEST_F(MainWindowTest, InTwoPagesTheInfoPanelDescribesTheFirstPictureOfTheSpread
   viewer->RunCommand(CommandId::ShowInfo);
   viewer->GoTo(4);
   Settle();
-  ASSERT_EQ(viewer->Pictures().Pages().size(), 2u);
+  ASSERT_EQ(viewer->State().pages.size(), 2u);
   ASSERT_FALSE(InfoLines().empty());
   EXPECT_EQ(InfoLines()[0], "File name: p04.png");
 }
@@ -447,7 +447,7 @@ TEST_F(MainWindowTest, TheProgramBuildsItsFrameInTheLanguageOfItsSettings) {
     ASSERT_TRUE(settings.Save());
     Quarlo::View::SetKoreanStrings(!korean);
     App::Program program;
-    EXPECT_EQ(program.Window().InfoWidget().AccessibleName(), Quarlo::View::TextIn(65, korean)) << korean;
+    EXPECT_EQ(program.Window().InfoControls().AccessibleName(), Quarlo::View::TextIn(65, korean)) << korean;
   }
   Quarlo::View::SetKoreanStrings(false);
   Quarlo::Widget::SetToolkitLanguage(Quarlo::Widget::ToolkitLanguageId::English);
@@ -469,21 +469,21 @@ TEST_F(MainWindowTest, ViewCommandsChangeTheViewAndTellWithNotices) {
   ASSERT_TRUE(OpenAndSettle(pics));
   viewer->RunCommand(CommandId::ZoomOriginal);
   EXPECT_EQ(settings.fitMode, Quarlo::View::FitMode::ActualSize);
-  EXPECT_EQ(viewer->Pictures().Mode(), Quarlo::View::FitMode::ActualSize);
-  EXPECT_EQ(viewer->NoticeWidget().Text(), Text(308));
+  EXPECT_EQ(viewer->State().fitMode, Quarlo::View::FitMode::ActualSize);
+  EXPECT_EQ(viewer->State().chrome.notice, Text(308));
   viewer->RunCommand(CommandId::ZoomIn);
-  EXPECT_GT(viewer->Pictures().Zoom(), 1.0);
-  EXPECT_EQ(viewer->NoticeWidget().Text(),
-            FormatText(30, {std::to_string(App::ZoomPercent(viewer->Pictures().Zoom()))}));
+  EXPECT_GT(viewer->State().zoom, 1.0);
+  EXPECT_EQ(viewer->State().chrome.notice,
+            FormatText(30, {std::to_string(App::ZoomPercent(viewer->State().zoom))}));
   viewer->RunCommand(CommandId::AlwaysOnTop);
   EXPECT_TRUE(Native().topmost);
-  EXPECT_EQ(viewer->NoticeWidget().Text(), FormatText(41, {Text(324)}));
+  EXPECT_EQ(viewer->State().chrome.notice, FormatText(41, {Text(324)}));
   viewer->RunCommand(CommandId::RotateRight);
-  EXPECT_EQ(viewer->Pictures().RotatedSize().width, 40);
+  EXPECT_EQ(viewer->State().rotatedSize.width, 40);
   settings.notices = false;
   viewer->RunCommand(CommandId::ZoomLock);
   EXPECT_TRUE(settings.zoomLock);
-  EXPECT_EQ(viewer->NoticeWidget().Text(), FormatText(41, {Text(324)}));
+  EXPECT_EQ(viewer->State().chrome.notice, FormatText(41, {Text(324)}));
 }
 
 TEST_F(MainWindowTest, TheNoticeHidesAfterItsTime) {
@@ -491,9 +491,9 @@ TEST_F(MainWindowTest, TheNoticeHidesAfterItsTime) {
   Start();
   ASSERT_TRUE(OpenAndSettle(pics));
   viewer->RunCommand(CommandId::Previous);
-  EXPECT_TRUE(viewer->NoticeWidget().IsVisible());
+  EXPECT_TRUE(viewer->State().chrome.noticeShown);
   Quarlo::Widget::Testing::AdvanceHeadlessClock(App::kNoticeSeconds + 0.1);
-  EXPECT_FALSE(viewer->NoticeWidget().IsVisible());
+  EXPECT_FALSE(viewer->State().chrome.noticeShown);
 }
 
 TEST_F(MainWindowTest, WebtoonLayoutShowsTheStripAndPagesByScrolling) {
@@ -502,27 +502,28 @@ TEST_F(MainWindowTest, WebtoonLayoutShowsTheStripAndPagesByScrolling) {
   ASSERT_TRUE(OpenAndSettle(pics));
   viewer->RunCommand(CommandId::Webtoon);
   EXPECT_EQ(settings.pageMode, Quarlo::View::PageMode::Webtoon);
-  EXPECT_TRUE(viewer->Strip().IsVisible());
-  EXPECT_FALSE(viewer->Pictures().IsVisible());
+  EXPECT_TRUE((viewer->State().surface == App::Surface::Strip));
+  EXPECT_FALSE((viewer->State().surface == App::Surface::Pictures));
   viewer->RunCommand(CommandId::SinglePage);
   Settle();
-  EXPECT_TRUE(viewer->Pictures().IsVisible());
-  EXPECT_EQ(viewer->Pictures().Pages().size(), 1u);
+  EXPECT_TRUE((viewer->State().surface == App::Surface::Pictures));
+  EXPECT_EQ(viewer->State().pages.size(), 1u);
 }
 
 // --- The image list ---
 
 // The window point at the centre of a tile of the image list.
 Quarlo::Widget::Point TileCentre(const MainWindow& viewer, int64_t index) {
-  const Rect tile = viewer.ListView().TileRect(index);
-  return viewer.ListView().LocalToWindow({tile.x + tile.width / 2, tile.y + tile.height / 2});
+  const auto& view = *FindInTree<Quarlo::Widget::List::TileView>(viewer.Window()->Root());
+  const Rect tile = view.TileRect(index);
+  return view.LocalToWindow({tile.x + tile.width / 2, tile.y + tile.height / 2});
 }
 
 TEST_F(MainWindowTest, ShowListNeedsAnOpenList) {
   Start();
   viewer->RunCommand(CommandId::ShowList);
-  EXPECT_FALSE(viewer->IsListShown());
-  EXPECT_FALSE(viewer->ListView().IsVisible());
+  EXPECT_FALSE(viewer->State().listShown);
+  EXPECT_FALSE((viewer->State().surface == App::Surface::ImageList));
   EXPECT_FALSE(Traced("list shown"));
 }
 
@@ -532,11 +533,11 @@ TEST_F(MainWindowTest, ShowListSelectsAndCentresTheCurrentTileAndTakesTheKeys) {
   ASSERT_TRUE(OpenAndSettle(pics + "/p17.png"));
   Native().Resize({700, 500});                    // three columns, three rows in view
   EXPECT_TRUE(Native().KeyDown(Key(Vk::Enter)));  // Enter runs ShowList while the list is hidden
-  ASSERT_TRUE(viewer->IsListShown());
+  ASSERT_TRUE(viewer->State().listShown);
   EXPECT_TRUE(Traced("list shown"));
-  const auto& view = viewer->ListView();
+  const auto& view = *FindInTree<Quarlo::Widget::List::TileView>(viewer->Window()->Root());
   EXPECT_TRUE(view.IsVisible());
-  EXPECT_FALSE(viewer->Pictures().IsVisible());
+  EXPECT_FALSE((viewer->State().surface == App::Surface::Pictures));
   EXPECT_TRUE(view.IsFocused());
   EXPECT_EQ(view.selection.Ranges(), (std::vector<Quarlo::Widget::Models::IndexRange>{{16, 17}}));
   // Row 5 of the three-column grid sits in the middle of the list.
@@ -549,11 +550,11 @@ TEST_F(MainWindowTest, ShowListSelectsAndCentresTheCurrentTileAndTakesTheKeys) {
   EXPECT_EQ(viewer->Current(), 16u);
   EXPECT_TRUE(Native().KeyDown(Key(Vk::Enter)));
   Settle();
-  EXPECT_FALSE(viewer->IsListShown());
+  EXPECT_FALSE(viewer->State().listShown);
   EXPECT_EQ(viewer->Current(), 12u);
   EXPECT_TRUE(Traced("list hidden"));
   EXPECT_TRUE(Traced("show 13/30 p13.png"));
-  EXPECT_TRUE(viewer->Pictures().IsVisible());
+  EXPECT_TRUE((viewer->State().surface == App::Surface::Pictures));
 }
 
 TEST_F(MainWindowTest, DoubleClickOnATileShowsThatPictureAndEscHidesTheList) {
@@ -566,15 +567,15 @@ TEST_F(MainWindowTest, DoubleClickOnATileShowsThatPictureAndEscHidesTheList) {
   Native().Press(TileCentre(*viewer, 2), PointerButton::Left, 2);
   Native().Release(TileCentre(*viewer, 2));
   Settle();
-  EXPECT_FALSE(viewer->IsListShown());
+  EXPECT_FALSE(viewer->State().listShown);
   EXPECT_EQ(viewer->Current(), 2u);
   EXPECT_TRUE(Traced("show 3/30 p03.png"));
 
   viewer->RunCommand(CommandId::ShowList);
-  ASSERT_TRUE(viewer->IsListShown());
+  ASSERT_TRUE(viewer->State().listShown);
   std::ofstream(TracePath(), std::ios::trunc).close();
   EXPECT_TRUE(Native().KeyDown(Key(Vk::Escape)));
-  EXPECT_FALSE(viewer->IsListShown());
+  EXPECT_FALSE(viewer->State().listShown);
   EXPECT_TRUE(Traced("list hidden"));
   EXPECT_TRUE(Native().exists);
 }
@@ -589,10 +590,10 @@ TEST_F(MainWindowTest, TilesShowThumbnailsAsTheyArrive) {
     Native().Paint(canvas);
     return canvas.Calls("DrawBitmap").size() == 5;
   });
-  EXPECT_EQ(viewer->ImageListSource().BitmapCount(), 5u);
+  EXPECT_EQ(viewer->State().listBitmaps, 5u);
   viewer->CloseSource();
-  EXPECT_EQ(viewer->ImageListSource().BitmapCount(), 0u);
-  EXPECT_FALSE(viewer->IsListShown());
+  EXPECT_EQ(viewer->State().listBitmaps, 0u);
+  EXPECT_FALSE(viewer->State().listShown);
 }
 
 TEST_F(MainWindowTest, ArchiveEntriesAreTitledByTheirOwnFileName) {
@@ -602,7 +603,7 @@ TEST_F(MainWindowTest, ArchiveEntriesAreTitledByTheirOwnFileName) {
                                             .bytes);
   Start();
   ASSERT_TRUE(OpenAndSettle(archive));
-  auto& source = const_cast<App::ListSource&>(viewer->ImageListSource());
+  auto& source = *FindInTree<Quarlo::Widget::List::TileView>(viewer->Window()->Root())->DataSource();
   EXPECT_EQ(source.Count(), 2);
   EXPECT_EQ(source.Title(0), "001.png");
   EXPECT_EQ(source.Title(1), "002.png");
@@ -622,8 +623,8 @@ TEST_F(MainWindowTest, ResortKeepsTheCurrentPictureAndAppliesToListsOpenedLater)
   ASSERT_TRUE(viewer->RunSortMenuItem(App::kSortMenuFirstKeyId + 2));  // Size, ascending
   ASSERT_TRUE(viewer->RunSortMenuItem(App::kSortMenuDescendingId));
   Settle();
-  EXPECT_EQ(viewer->SortOrder(), Quarlo::View::SortKey::Size);
-  EXPECT_TRUE(viewer->SortDescending());
+  EXPECT_EQ(viewer->State().sortKey, Quarlo::View::SortKey::Size);
+  EXPECT_TRUE(viewer->State().sortDescending);
   EXPECT_EQ(viewer->List().items.front().name, "p05.png");
   EXPECT_EQ(viewer->List().items[viewer->Current()].name, "p02.png");
   EXPECT_EQ(viewer->Current(), 3u);

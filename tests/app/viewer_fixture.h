@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/info_panel.h"
 #include "app/main_window.h"
 #include "app/viewer_window.h"
 #include "core/settings.h"
@@ -21,6 +20,7 @@
 #include "support/headless_window.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
+#include "views/info_panel.h"
 #include "widget/application.h"
 #include "widget/input/button.h"
 #include "widget/input/events.h"
@@ -82,6 +82,18 @@ Quarlo::Test::ZipTestEntry Entry(std::string name, std::vector<uint8_t> data) {
   return entry;
 }
 
+// The first widget of the type in the window's tree, for tests that look at a widget itself as a user
+// would see it (its selection, its focus, its texts).
+template <typename T>
+const T* FindInTree(const Quarlo::Widget::Widget* root) {
+  if (!root) return nullptr;
+  if (const auto* found = dynamic_cast<const T*>(root)) return found;
+  for (const auto& child : root->Children()) {
+    if (const T* found = FindInTree<T>(child.get())) return found;
+  }
+  return nullptr;
+}
+
 KeyEvent Key(uint32_t key, uint8_t modifiers = 0) {
   KeyEvent event;
   event.key = key;
@@ -134,7 +146,7 @@ class MainWindowTest : public ::testing::Test {
   // The info panel's rows as "caption: value" lines, or the lone hint.
   std::vector<std::string> InfoLines() const {
     std::vector<std::string> lines;
-    for (const auto& row : viewer->InfoWidget().Rows().Children()) {
+    for (const auto& row : viewer->InfoControls().Rows().Children()) {
       std::string line;
       for (const auto& part : row->Children()) {
         line += (line.empty() ? "" : ": ") + static_cast<const Quarlo::Widget::Input::Label&>(*part).Text();
@@ -145,7 +157,7 @@ class MainWindowTest : public ::testing::Test {
     return lines;
   }
 
-  bool InfoPanelOnScreen() const { return viewer->InfoWidget().IsVisible(); }
+  bool InfoPanelOnScreen() const { return viewer->InfoControls().IsVisible(); }
 
   static bool Traced(const std::string& line) {
     const std::vector<std::string> lines = TraceLines();

@@ -51,6 +51,7 @@ class TileView : public VirtualRowsView {
 
   // Stores the source (not owned; null shows the empty text) and re-reads its count.
   void SetDataSource(ITileDataSource* source);
+  ITileDataSource* DataSource() const { return source_; }
   // The thumbnail box; each side at least 16.
   void SetTileSize(Size size);
   // 0, 1 or 2 lines of text under each thumbnail (other values are clamped).

@@ -1,4 +1,4 @@
-#include "app/welcome_panel.h"
+#include "views/welcome_panel.h"
 
 #include <algorithm>
 #include <memory>

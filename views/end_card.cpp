@@ -1,8 +1,8 @@
-#include "app/end_card.h"
+#include "views/end_card.h"
 
 #include <memory>
 
-#include "app/floating_panel.h"
+#include "views/floating_panel.h"
 #include "widget/input/button.h"
 #include "widget/input/label.h"
 #include "widget/stack.h"

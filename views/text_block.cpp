@@ -1,4 +1,4 @@
-#include "app/text_block.h"
+#include "views/text_block.h"
 
 #include <algorithm>
 #include <cmath>

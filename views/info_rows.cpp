@@ -1,7 +1,7 @@
 // The info panel's rows. Sizes and counts use the comma groups of the rest of the user interface and the
 // location keeps six decimals, whatever the locale; the date modified follows the user's date format.
 
-#include "app/info_rows.h"
+#include "views/info_rows.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "app/frame.h"
+#include "views/frame.h"
 
 #include <algorithm>
 #include <cmath>

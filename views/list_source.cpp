@@ -1,4 +1,4 @@
-#include "app/list_source.h"
+#include "views/list_source.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // The viewer's frame lays the picture area under or between the bars and every overlay between them; the
 // bars paint the window colour slightly see-through under their outline.
 
-#include "app/frame.h"
+#include "views/frame.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "app/bar.h"
 #include "support/recording_canvas.h"
 #include "support/test_widgets.h"
+#include "views/bar.h"
 #include "widget/theme.h"
 
 namespace {

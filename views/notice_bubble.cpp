@@ -1,7 +1,7 @@
-#include "app/notice_bubble.h"
+#include "views/notice_bubble.h"
 
-#include "app/floating_panel.h"
-#include "app/text_block.h"
+#include "views/floating_panel.h"
+#include "views/text_block.h"
 #include "widget/animator.h"
 #include "widget/host.h"
 

@@ -1,4 +1,4 @@
-#include "app/bar.h"
+#include "views/bar.h"
 
 #include "widget/canvas.h"
 #include "widget/theme.h"

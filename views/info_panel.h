@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/info_rows.h"
+#include "views/info_rows.h"
 #include "widget/border.h"
 
 namespace Quarlo::Widget {

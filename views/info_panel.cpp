@@ -1,10 +1,10 @@
-#include "app/info_panel.h"
+#include "views/info_panel.h"
 
 #include <memory>
 #include <string>
 
-#include "app/floating_panel.h"
 #include "core/strings.h"
+#include "views/floating_panel.h"
 #include "widget/grid.h"
 #include "widget/input/button.h"
 #include "widget/input/label.h"

@@ -1,6 +1,6 @@
-#include "app/message_panel.h"
+#include "views/message_panel.h"
 
-#include "app/text_block.h"
+#include "views/text_block.h"
 
 namespace App {
 

@@ -1,7 +1,7 @@
 // The info panel's rows, from pictures decoded by the real pipeline (EXIF, ICC, animation, damage) and
 // from hand-made picture records where only the numbers matter.
 
-#include "app/info_rows.h"
+#include "views/info_rows.h"
 
 #include <gtest/gtest.h>
 
