@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/widget.h"
 
 namespace Quarlo::Widget {

@@ -16,7 +16,7 @@
 #include "support/recording_canvas.h"
 #include "widget/application.h"
 #include "widget/canvas.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/menu_item.h"
 #include "widget/input/menu_panel.h"
 #include "widget/input/virtual_keys.h"

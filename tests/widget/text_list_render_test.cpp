@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/list/text_list.h"
 #include "widget/theme.h"
 #include "widget/window.h"

@@ -12,7 +12,7 @@
 
 #include "support/fake_host.h"
 #include "widget/animator.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 

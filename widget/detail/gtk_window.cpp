@@ -12,7 +12,7 @@
 #include "widget/application.h"
 #include "widget/detail/cairo_canvas.h"
 #include "widget/detail/key_codes.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/ime_composition.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"

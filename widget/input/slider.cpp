@@ -8,7 +8,7 @@
 
 #include "widget/canvas.h"
 #include "widget/control_paint.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 

@@ -8,8 +8,8 @@
 #include <limits>
 
 #include "widget/animator.h"
+#include "widget/events.h"
 #include "widget/host.h"
-#include "widget/input/events.h"
 #include "widget/theme.h"
 
 namespace Quarlo::Widget::List {
