@@ -114,7 +114,7 @@ std::vector<MenuItem> WithSubmenu() {
 
 float LabelWidth(const std::string& text, const Theme& theme) {
   TextStyle style;
-  style.size = theme.metrics[3];
+  style.size = theme.Metric(ThemeMetric::BodyTextSize);
   return std::ceil(TextLayout::Measure(text, style, kUnbounded, TextOptions{}).width);
 }
 

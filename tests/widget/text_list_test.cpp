@@ -492,7 +492,7 @@ TEST(TextList, ItemsDescribeVisibleRowsWithTheirClippedBounds) {
   EXPECT_EQ(l.list->Role(), Role::List);
   EXPECT_STREQ(l.list->ClassName(), "Widget");
   EXPECT_TRUE(l.list->HasVirtualItems());
-  EXPECT_EQ(l.list->Orientation(), 2);
+  EXPECT_EQ(l.list->Orientation(), Orientation::Vertical);
 }
 
 // --- Theme colours ---

@@ -63,8 +63,8 @@ TEST(Theme, BlankRecordKeepsDefaultsAndBuildersKeepMetrics) {
   const Theme dark = Theme::Dark(kDefaultAccent);
   EXPECT_EQ(dark.controlHeight, 32);
   EXPECT_EQ(dark.cornerRadius, 4);
-  EXPECT_EQ(dark.metrics[2], 11);
-  EXPECT_EQ(dark.metrics[6], 16);
+  EXPECT_EQ(dark.Metric(ThemeMetric::ButtonPadding), 11);
+  EXPECT_EQ(dark.Metric(ThemeMetric::ButtonIconSize), 16);
   EXPECT_DOUBLE_EQ(dark.transitionSeconds, 0.15);
 }
 

@@ -112,7 +112,9 @@ double Slider::ValueAt(Point local) const {
 }
 
 bool Slider::IsFocusable() const { return true; }
-int32_t Slider::Orientation() const { return Vertical() ? 2 : 1; }
+Quarlo::Widget::Orientation Slider::Orientation() const {
+  return Vertical() ? Orientation::Vertical : Orientation::Horizontal;
+}
 const char* Slider::ClassName() const { return "Slider"; }
 
 RangeInfo Slider::Range() const {
