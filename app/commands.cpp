@@ -8,7 +8,7 @@
 
 #include "core/decimal_text.h"
 #include "core/strings.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/key_names.h"
 #include "widget/input/virtual_keys.h"
 

@@ -1,7 +1,7 @@
 #include "app/key_dispatch.h"
 
 #include "app/key_map.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 
 namespace App {

@@ -12,7 +12,7 @@
 #include "core/trace.h"
 #include "views/picture_view.h"
 #include "views/webtoon_view.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 
 namespace App {
 

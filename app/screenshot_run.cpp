@@ -19,16 +19,16 @@
 #include "core/picture_list.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "tools/shots/controls_gallery.h"
+#include "tools/shots/gallery.h"
+#include "tools/shots/window_image.h"
 #include "views/info_panel.h"
 #include "widget/application.h"
 #include "widget/canvas.h"
-#include "widget/controls_gallery.h"
-#include "widget/gallery.h"
 #include "widget/kit/dialog_builder.h"
 #include "widget/kit/kit_settings.h"
 #include "widget/theme.h"
 #include "widget/window.h"
-#include "widget/window_image.h"
 
 namespace App {
 namespace {

@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Fails when an include crosses the layers the wrong way:
-#   - portable code (app/, core/, views/, fileops/, usage/ and widget/ outside widget/detail/) includes a
-#     platform header (GTK, GDK, GIO, GLib, Cairo, Pango, codec, socket or X11) or a widget/detail/ header;
-#   - core/ includes widget/, views/, app/, fileops/ or usage/;
-#   - widget/ (detail/ included) includes core/, views/, app/, fileops/, usage/ or platform/: the toolkit
-#     stands on its own, and its seams to the backend are declared in widget/ itself;
-#   - views/ includes app/; fileops/ includes views/ or app/; usage/ includes widget/, views/, fileops/ or app/;
-#   - platform/ includes core/, widget/, views/, app/, fileops/ or usage/.
+#   - portable code (app/, core/, views/, fileops/, usage/, tools/ and widget/ outside widget/detail/) includes
+#     a platform header (GTK, GDK, GIO, GLib, Cairo, Pango, codec, socket or X11) or a widget/detail/ header;
+#   - widget/detail/ outside widget/detail/gtk/ includes GTK, GDK, GIO or X11: those files are compiled into
+#     the portable toolkit library, which tests link without the GTK backend (Cairo, Pango and the GLib
+#     object basics Pango stands on are the canvas's own and stay allowed there);
+#   - core/ includes widget/, views/, app/, fileops/, usage/ or tools/;
+#   - widget/ (detail/ included) includes core/, views/, app/, fileops/, usage/, tools/ or platform/: the
+#     toolkit stands on its own, and its seams to the backend are declared in widget/ itself;
+#   - views/ includes app/ or tools/; fileops/ includes views/, app/ or tools/; usage/ includes widget/,
+#     views/, fileops/, app/ or tools/; tools/ includes app/ or views/ (the shell links the tools);
+#   - platform/ includes core/, widget/, views/, app/, fileops/, usage/ or tools/.
 # The files are found with find (build trees and hidden folders skipped), so the check needs no git; finding
 # no file at all is a failure, not a pass. Usage: check-includes.sh [SOURCE_ROOT]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
+gtk_headers="${include}(gtk/|gdk/|gdk-pixbuf/|gio/|X11/)"
 platform_headers="${include}(gtk/|gdk/|gdk-pixbuf/|gio/|glib|cairo|pango|jpeglib|turbojpeg|png\.h|gif_lib|webp/|tiffio|tiff\.h|libheif/|jxl/|lcms2|libexif/|curl/|libimagequant|sys/socket|sys/un\.h|X11/)"
 layers() { echo "${include}($(IFS='|'; echo "$*"))/"; }
 
@@ -44,31 +49,36 @@ forbid() {
   fi
 }
 
-mapfile -t all < <(sources app core views fileops usage widget platform)
+mapfile -t all < <(sources app core views fileops usage tools widget platform)
 if [[ ${#all[@]} -eq 0 ]]; then
   echo "check-includes: no sources found below $(pwd); nothing was checked" >&2
   exit 1
 fi
-mapfile -t portable < <(sources app core views fileops usage widget | grep -v '^widget/detail/' || true)
+mapfile -t portable < <(sources app core views fileops usage tools widget | grep -v '^widget/detail/' || true)
+mapfile -t canvas < <(sources widget/detail | grep -v '^widget/detail/gtk/' || true)
 mapfile -t core < <(sources core)
 mapfile -t widget < <(sources widget)
 mapfile -t views < <(sources views)
 mapfile -t fileops < <(sources fileops)
 mapfile -t usage < <(sources usage)
+mapfile -t tools < <(sources tools)
 mapfile -t platform < <(sources platform)
 
 forbid "Platform headers in portable code (move the code behind an interface in platform/ or widget/detail/):" \
   "$platform_headers" "${portable[@]}"
+forbid "GTK, GDK, GIO or X11 outside the GTK backend (the rest of widget/detail/ is compiled into the portable toolkit; move the code to widget/detail/gtk/ behind a seam declared in widget/):" \
+  "$gtk_headers" "${canvas[@]}"
 forbid "widget/detail/ headers in portable code (declare the seam in widget/, define it in widget/detail/):" \
   "${include}widget/detail/" "${portable[@]}"
 forbid "core/ must not include the toolkit or the layers above it:" \
-  "$(layers widget views app fileops usage)" "${core[@]}"
+  "$(layers widget views app fileops usage tools)" "${core[@]}"
 forbid "widget/ must not include the program's layers or platform/:" \
-  "$(layers core views app fileops usage platform)" "${widget[@]}"
-forbid "views/ must not include app/:" "$(layers app)" "${views[@]}"
-forbid "fileops/ must not include views/ or app/:" "$(layers views app)" "${fileops[@]}"
-forbid "usage/ must not include the toolkit, views/, fileops/ or app/:" \
-  "$(layers widget views fileops app)" "${usage[@]}"
+  "$(layers core views app fileops usage tools platform)" "${widget[@]}"
+forbid "views/ must not include app/ or tools/:" "$(layers app tools)" "${views[@]}"
+forbid "fileops/ must not include views/, app/ or tools/:" "$(layers views app tools)" "${fileops[@]}"
+forbid "usage/ must not include the toolkit, views/, fileops/, app/ or tools/:" \
+  "$(layers widget views fileops app tools)" "${usage[@]}"
+forbid "tools/ must not include app/ or views/:" "$(layers app views)" "${tools[@]}"
 forbid "platform/ must not include the layers above it:" \
-  "$(layers core widget views app fileops usage)" "${platform[@]}"
+  "$(layers core widget views app fileops usage tools)" "${platform[@]}"
 exit $status

@@ -22,7 +22,7 @@
 #include "views/view_input.h"
 #include "views/zoom_model.h"
 #include "widget/canvas.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/widget.h"
 
 namespace App {

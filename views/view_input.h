@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "widget/events.h"
 #include "widget/geometry.h"
-#include "widget/input/events.h"
 #include "widget/widget.h"
 
 namespace App {

@@ -1,5 +1,5 @@
 // The application object: the portable half of the loop. The native half (opening the display, waiting
-// for events, the cross-thread wake-up) is in widget/detail/gtk_application.cpp.
+// for events, the cross-thread wake-up) is in widget/detail/gtk/gtk_application.cpp.
 
 #include "widget/application.h"
 

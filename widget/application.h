@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit's process-wide application object: initialisation from an identity record, the loop of the
 // user-interface thread, posting work to that thread from any thread, and quitting with an exit code.
-// The native side (GTK) lives in widget/detail/; this header names no platform type.
+// The native side (GTK) lives in widget/detail/gtk/; this header names no platform type.
 
 #include <atomic>
 #include <cstdint>

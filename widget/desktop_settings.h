@@ -1,7 +1,7 @@
 #pragma once
 // What the desktop says about appearance: the UI font, the light/dark preference, high contrast and the
-// accent colour. The theme asks these; the backend the build compiles answers them (widget/detail/), and no
-// platform type appears here.
+// accent colour. The theme asks these; the backend the executable links answers them (the GTK one in
+// widget/detail/gtk/, a headless one whose answers tests set), and no platform type appears here.
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "widget/application.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/window.h"
 #include "widget/window_placement.h"

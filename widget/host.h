@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "widget/access_info.h"
+#include "widget/access/access_info.h"
 #include "widget/geometry.h"
 #include "widget/links.h"
 #include "widget/widget.h"

@@ -7,8 +7,8 @@
 #include <cwctype>
 #include <vector>
 
+#include "widget/events.h"
 #include "widget/host.h"
-#include "widget/input/events.h"
 #include "widget/input/virtual_keys.h"
 
 namespace Quarlo::Widget {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "widget/canvas.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/theme.h"
 
 namespace Quarlo::Widget {

@@ -1,7 +1,7 @@
 #pragma once
 // What text fields ask the desktop while they run: how fast the caret blinks and whether Caps Lock is on.
-// The backend the build compiles answers (widget/detail/); without a display the caret blinks at the
-// usual rate and Caps Lock reads off.
+// The backend the executable links answers (the GTK one in widget/detail/gtk/, a headless one whose answers
+// tests set); without a display the caret blinks at the usual rate and Caps Lock reads off.
 
 namespace Quarlo::Widget::Detail {
 

@@ -54,6 +54,19 @@ enum class TextTone : int32_t {
   Success = 6
 };
 
+// The sizes in a theme's metrics that controls read (DIPs). The positions the enum leaves out hold values
+// the record carries but no control reads.
+enum class ThemeMetric : size_t {
+  ButtonPadding = 2,  // horizontal padding of buttons
+  BodyTextSize = 3,
+  CaptionTextSize = 4,
+  SubtitleTextSize = 5,
+  ButtonIconSize = 6,  // default icon size of buttons
+  ChoiceBoxSize = 7,   // the box of check boxes and radio buttons
+  ProgressThickness = 10,
+  FocusWidth = 11,  // width of the focus visual of tabs
+};
+
 // What a theme was built for. Dark and high-contrast themes ask for the desktop's dark window frame.
 enum class ThemeKind : int32_t { Light = 0, Dark = 1, HighContrast = 2 };
 
@@ -68,7 +81,7 @@ struct Theme {
   std::array<Color, kThemeColorCount> colors{};
   float controlHeight = 32;
   float cornerRadius = 4;
-  // Spacing and sizes; index 2 is the horizontal padding of buttons, 6 the default icon size of buttons.
+  // Spacing and sizes, read through Metric.
   std::array<float, 12> metrics{8, 8, 11, 14, 12, 20, 16, 20, 40, 20, 3, 2};
   double transitionSeconds = 0.15;  // hover and press colour animations
   double secondaryDuration = 1.6;
@@ -77,6 +90,7 @@ struct Theme {
   Color Get(ThemeColor index) const { return colors[static_cast<size_t>(index)]; }
   void Set(ThemeColor index, Color color) { colors[static_cast<size_t>(index)] = color; }
   Color Tone(TextTone tone) const;
+  float Metric(ThemeMetric metric) const { return metrics[static_cast<size_t>(metric)]; }
 
   static Theme Light(Color accent);
   static Theme Dark(Color accent);

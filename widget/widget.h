@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "widget/access_info.h"
+#include "widget/access/access_info.h"
 #include "widget/geometry.h"
 #include "widget/links.h"
 
@@ -89,8 +89,8 @@ class Widget {
   virtual std::string AccessibleName() const;
   virtual std::string HelpText() const;
   virtual std::string ValueText() const;
-  virtual int32_t ToggleState() const;
-  virtual int32_t ExpandState() const;
+  virtual Quarlo::Widget::ToggleState ToggleState() const;
+  virtual Quarlo::Widget::ExpandState ExpandState() const;
   virtual bool IsSelected() const;
   virtual RangeInfo Range() const;
   virtual bool Invoke();
@@ -98,7 +98,7 @@ class Widget {
   virtual std::string AutomationId() const;
   virtual std::string AcceleratorKey() const;
   virtual std::string ItemStatus() const;
-  virtual int32_t Orientation() const;  // 0 none, 1 horizontal, 2 vertical
+  virtual Quarlo::Widget::Orientation Orientation() const;
   virtual bool SupportsValue() const;
   virtual bool IsReadOnly() const;
   virtual bool IsPassword() const;

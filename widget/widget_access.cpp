@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/widget.h"
 
 namespace Quarlo::Widget {
@@ -18,8 +18,8 @@ Quarlo::Widget::Role Widget::Role() const { return role; }
 std::string Widget::AccessibleName() const { return accessibleName; }
 std::string Widget::HelpText() const { return helpText.empty() ? toolTip : helpText; }
 std::string Widget::ValueText() const { return {}; }
-int32_t Widget::ToggleState() const { return 0; }
-int32_t Widget::ExpandState() const { return 0; }
+Quarlo::Widget::ToggleState Widget::ToggleState() const { return ToggleState::NotToggle; }
+Quarlo::Widget::ExpandState Widget::ExpandState() const { return ExpandState::NotExpandable; }
 bool Widget::IsSelected() const { return false; }
 RangeInfo Widget::Range() const { return {}; }
 bool Widget::Invoke() { return false; }
@@ -27,7 +27,7 @@ bool Widget::IsAccessibilityElement() const { return Role() != Role::Pane; }
 std::string Widget::AutomationId() const { return automationId; }
 std::string Widget::AcceleratorKey() const { return acceleratorKey; }
 std::string Widget::ItemStatus() const { return itemStatus; }
-int32_t Widget::Orientation() const { return 0; }
+Quarlo::Widget::Orientation Widget::Orientation() const { return Orientation::None; }
 
 bool Widget::SupportsValue() const {
   auto r = Role();
@@ -97,7 +97,7 @@ std::vector<ItemId> Widget::Selection() const {
       if (info.selected) {
         selected.push_back(child);
       }
-      if (info.expandState == kExpandStateExpanded) {
+      if (info.expandState == ExpandState::Expanded) {
         pending.push_back(child);
       }
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "widget/canvas.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/ime_composition.h"
 #include "widget/loop_backend.h"
 #include "widget/native_window.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "widget/events.h"
 #include "widget/geometry.h"
 #include "widget/host.h"
-#include "widget/input/events.h"
 
 namespace Quarlo::Widget {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/key_map.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 
 namespace {

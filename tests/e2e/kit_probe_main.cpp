@@ -14,10 +14,11 @@
 
 #include "core/env_switches.h"
 #include "core/trace.h"
+#include "tools/shots/gallery.h"
+#include "tools/shots/window_image.h"
 #include "widget/application.h"
 #include "widget/canvas.h"
-#include "widget/gallery.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/kit/file_drop_target.h"
 #include "widget/kit/kit_settings.h"
 #include "widget/kit/message_dialogs.h"
@@ -25,7 +26,6 @@
 #include "widget/theme.h"
 #include "widget/toolkit_language.h"
 #include "widget/window.h"
-#include "widget/window_image.h"
 
 namespace {
 

@@ -14,9 +14,10 @@
 #include "core/env_switches.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "tools/shots/gallery.h"
+#include "tools/shots/window_image.h"
 #include "widget/application.h"
-#include "widget/gallery.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/ime_composition.h"
 #include "widget/input/text_box.h"
 #include "widget/input/virtual_keys.h"
@@ -25,7 +26,6 @@
 #include "widget/theme.h"
 #include "widget/toolkit_language.h"
 #include "widget/window.h"
-#include "widget/window_image.h"
 
 namespace {
 

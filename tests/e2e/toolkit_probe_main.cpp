@@ -19,7 +19,7 @@
 #include "widget/animator.h"
 #include "widget/application.h"
 #include "widget/canvas.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/key_names.h"
 #include "widget/stack.h"
 #include "widget/theme.h"

@@ -27,11 +27,16 @@ clean_tree() {
   put platform/imaging/png_decoder.cpp '#include <png.h>' '#include "platform/imaging/decoder.h"'
   put core/zip_reader.cpp '#include <zlib.h>' '#include "platform/registry/hive.h"' '#include "core/paths.h"'
   put widget/host.cpp '#include "widget/host.h"' '#include "widget/loop_backend.h"' '// #include "core/trace.h"'
-  put widget/detail/native_window.cpp '#include <gtk/gtk.h>' '#include "widget/detail/native_window.h"'
+  put widget/detail/gtk/native_window.cpp '#include <gtk/gtk.h>' '#include <gio/gio.h>' '#include <gdk/gdkx.h>' \
+    '#include "widget/detail/gtk/native_window.h"'
+  put widget/detail/pango_text.cpp '#include <pango/pangocairo.h>' '#include <glib-object.h>' '#include <cairo.h>'
   put views/picture_view.cpp '#include "core/settings.h"' '#include "widget/canvas.h"'
   put fileops/convert.cpp '#include "core/loaded_picture.h"' '#include "widget/window.h"'
   put usage/client.cpp '#include "core/trace.h"'
-  put app/main.cpp '#include "views/picture_view.h"' '#include "fileops/convert.h"' '#include "usage/client.h"'
+  put app/main.cpp '#include "views/picture_view.h"' '#include "fileops/convert.h"' '#include "usage/client.h"' \
+    '#include "tools/shots/gallery.h"'
+  put tools/shots/gallery.cpp '#include "tools/shots/gallery.h"' '#include "widget/canvas.h"'
+  put tools/inspect/inspect_main.cpp '#include "core/picture_list.h"' '#include <fmt/format.h>'
 }
 
 expect() {
@@ -64,6 +69,7 @@ cases=(
   'core/bad.cpp|  #  include <gtk/gtk.h>'
   'core/build_info.cpp|#include <cairo.h>'
   'core/builders/list.cpp|#include "app/command_line.h"'
+  'core/bad.cpp|#include "tools/shots/window_image.h"'
   'widget/bad.cpp|#include "core/settings.h"'
   'widget/bad.cpp|#include "views/zoom_model.h"'
   'widget/bad.cpp|#include "app/command_line.h"'
@@ -73,10 +79,23 @@ cases=(
   'widget/bad.h|#include "widget/detail/loop_backend.h"'
   'widget/input/bad.cpp|#include <pango/pango.h>'
   'widget/detail/bad.cpp|#include "core/trace.h"'
+  'widget/detail/bad.cpp|#include <gtk/gtk.h>'
+  'widget/detail/bad.cpp|#include <gdk/gdkkeysyms.h>'
+  'widget/detail/bad.h|#include <gio/gio.h>'
+  'widget/detail/bad.cpp|#include <X11/Xlib.h>'
+  'widget/bad.cpp|#include <glib.h>'
+  'widget/input/bad.cpp|#include <gtk/gtk.h>'
+  'widget/kit/bad.cpp|#include <gio/gio.h>'
+  'widget/bad.cpp|#include "tools/shots/gallery.h"'
   'widget/detail/bad.cpp|#include "platform/imaging/decoder.h"'
   'views/bad.cpp|#include "app/command_line.h"'
   'views/bad.cpp|#include "widget/detail/cairo_canvas.h"'
   'views/bad.cpp|#include <glib.h>'
+  'views/bad.cpp|#include "tools/shots/window_image.h"'
+  'tools/shots/bad.cpp|#include <gtk/gtk.h>'
+  'tools/shots/bad.cpp|#include "widget/detail/cairo_canvas.h"'
+  'tools/inspect/bad.cpp|#include "app/command_line.h"'
+  'tools/bad.cpp|#include "views/zoom_model.h"'
   'fileops/bad.cpp|#include "views/zoom_model.h"'
   'fileops/bad.cpp|#include "app/command_line.h"'
   'usage/bad.cpp|#include "widget/widget.h"'
@@ -86,6 +105,7 @@ cases=(
   'platform/imaging/bad.cpp|#include "core/loaded_picture.h"'
   'platform/bad.cpp|#include "widget/color.h"'
   'platform/bad.cpp|#include <app/command_line.h>'
+  'platform/bad.cpp|#include "tools/shots/gallery.h"'
 )
 for entry in "${cases[@]}"; do
   clean_tree

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "widget/events.h"
 #include "widget/geometry.h"
-#include "widget/input/events.h"
 #include "widget/native_window.h"
 #include "widget/widget.h"
 #include "widget/window.h"

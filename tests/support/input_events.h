@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 
 namespace Quarlo::Widget::Testing {
 

@@ -14,11 +14,11 @@
 #include "support/hosted_view.h"
 #include "support/made_pictures.h"
 #include "support/temp_folder.h"
+#include "tools/shots/window_image.h"
 #include "views/picture_view.h"
 #include "views/webtoon_view.h"
 #include "widget/pixel_image.h"
 #include "widget/theme.h"
-#include "widget/window_image.h"
 
 namespace App {
 namespace {

@@ -409,10 +409,10 @@ TEST(ToggleButton, PushTogglesThenRunsOnClick) {
   std::vector<std::string> order;
   toggle->onToggled = [&](bool on) { order.push_back(on ? "on" : "off"); };
   toggle->onClick = [&] { order.push_back("click"); };
-  EXPECT_EQ(toggle->ToggleState(), 1);
+  EXPECT_EQ(toggle->ToggleState(), ToggleState::Off);
   EXPECT_TRUE(toggle->Toggle());
   EXPECT_TRUE(toggle->IsChecked());
-  EXPECT_EQ(toggle->ToggleState(), 2);
+  EXPECT_EQ(toggle->ToggleState(), ToggleState::On);
   b.host.PointerDown(Pointer({60, 16}));
   b.host.PointerUp(Pointer({60, 16}));
   EXPECT_EQ(order, (std::vector<std::string>{"on", "click", "off", "click"}));

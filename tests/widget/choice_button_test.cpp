@@ -91,9 +91,9 @@ TEST(CheckBox, SetStateReportsOnlyChangesAndDisabledIgnoresPushes) {
   box.SetState(CheckState::Indeterminate);
   box.SetState(CheckState::Indeterminate);
   EXPECT_EQ(told, 1);
-  EXPECT_EQ(box.ToggleState(), 3);
+  EXPECT_EQ(box.ToggleState(), ToggleState::Indeterminate);
   box.SetState(CheckState::Checked);
-  EXPECT_EQ(box.ToggleState(), 2);
+  EXPECT_EQ(box.ToggleState(), ToggleState::On);
   box.SetEnabled(false);
   box.Click();
   EXPECT_FALSE(box.Invoke());
@@ -207,8 +207,8 @@ TEST(RadioButton, CheckingOneUnchecksTheOthersOfItsGroupOnly) {
   g.page.ClickAt({10, 48});
   EXPECT_EQ(g.told.size(), 3u);
   EXPECT_TRUE(g.members[1]->IsSelected());
-  EXPECT_EQ(g.members[1]->ToggleState(), 2);
-  EXPECT_EQ(g.members[0]->ToggleState(), 1);
+  EXPECT_EQ(g.members[1]->ToggleState(), ToggleState::On);
+  EXPECT_EQ(g.members[0]->ToggleState(), ToggleState::Off);
 }
 
 TEST(RadioButton, TabEntersTheGroupAtItsCheckedMember) {

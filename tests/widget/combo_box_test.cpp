@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "support/headless_window.h"
+#include "widget/events.h"
 #include "widget/input/combo_popup.h"
 #include "widget/input/combo_type_ahead.h"
-#include "widget/input/events.h"
 #include "widget/input/text_box.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/stack.h"

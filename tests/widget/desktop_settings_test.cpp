@@ -1,7 +1,7 @@
 // The desktop's appearance settings as the theme reads them: GNOME's settings (in GSettings' memory backend,
 // so the machine's own settings play no part) and GTK's settings.ini in a private configuration folder.
 
-#include "widget/detail/desktop_settings.h"
+#include "widget/detail/gtk/desktop_settings.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -121,6 +121,17 @@ TEST_F(DesktopSettingsTest, ChangesOfGnomeSettingsAreReported) {
   Detail::WatchDesktopAppearance(nullptr);
   SetGnome("org.gnome.desktop.interface", "color-scheme", g_variant_new_string("default"));
   settle();
+}
+
+TEST(DesktopSettings, GtkSettingsFileIsRead) {
+  Quarlo::Test::TempFolder folder;
+  const std::string config = folder.At("config");
+  folder.AddFile("config/gtk-3.0/settings.ini",
+                 "[Settings]\ngtk-application-prefer-dark-theme=true\ngtk-font-name=Noto Sans 10\n");
+  EXPECT_EQ(Detail::GtkIniSetting(config, "gtk-application-prefer-dark-theme"), "true");
+  EXPECT_EQ(Detail::GtkIniSetting(config, "gtk-font-name"), "Noto Sans 10");
+  EXPECT_EQ(Detail::GtkIniSetting(config, "gtk-theme-name"), "");
+  EXPECT_EQ(Detail::GtkIniSetting(folder.Path() + "/missing", "gtk-font-name"), "");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the GTK chooser's answers mean, and the case-blind patterns its type list is given.
 
-#include "widget/detail/gtk_file_picker.h"
+#include "widget/detail/gtk/gtk_file_picker.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>

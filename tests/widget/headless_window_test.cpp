@@ -12,7 +12,7 @@
 
 #include "support/recording_canvas.h"
 #include "widget/application.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/ime_composition.h"
 #include "widget/input/key_route.h"
 #include "widget/input/virtual_keys.h"

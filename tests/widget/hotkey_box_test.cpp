@@ -11,7 +11,7 @@
 
 #include "support/fake_host.h"
 #include "support/input_events.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/stack.h"
 #include "widget/theme.h"

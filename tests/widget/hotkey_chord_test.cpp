@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/key_names.h"
 #include "widget/input/virtual_keys.h"
 

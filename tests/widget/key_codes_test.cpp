@@ -1,7 +1,7 @@
 // GDK key events to virtual-key codes, scan codes and extended flags, on the layouts people use. The
 // layout tables hold the level-0 symbols that xkb-data gives each key.
 
-#include "widget/detail/key_codes.h"
+#include "widget/detail/gtk/key_codes.h"
 
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "support/recording_canvas.h"
 #include "widget/application.h"
 #include "widget/canvas.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/menu_item.h"
 #include "widget/input/menu_panel.h"
 #include "widget/input/virtual_keys.h"
@@ -114,7 +114,7 @@ std::vector<MenuItem> WithSubmenu() {
 
 float LabelWidth(const std::string& text, const Theme& theme) {
   TextStyle style;
-  style.size = theme.metrics[3];
+  style.size = theme.Metric(ThemeMetric::BodyTextSize);
   return std::ceil(TextLayout::Measure(text, style, kUnbounded, TextOptions{}).width);
 }
 

@@ -12,7 +12,7 @@
 
 #include "support/fake_host.h"
 #include "support/input_events.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/number_text.h"
 #include "widget/input/text_box.h"
 #include "widget/input/virtual_keys.h"

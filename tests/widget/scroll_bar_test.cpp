@@ -10,7 +10,7 @@
 
 #include "support/fake_host.h"
 #include "support/test_widgets.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 #include "widget/toolkit_language.h"

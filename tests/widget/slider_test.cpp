@@ -160,8 +160,8 @@ TEST(Slider, VerticalSliderRunsFromTheBottomUp) {
   h.host.PointerDown(Pointer({16, 60}));
   EXPECT_DOUBLE_EQ(h.slider->Value(), 75);
   EXPECT_EQ(h.slider->ThumbCentre(), (Point{16, 60}));
-  EXPECT_EQ(h.slider->Orientation(), 2);
-  EXPECT_EQ(Slider().Orientation(), 1);
+  EXPECT_EQ(h.slider->Orientation(), Orientation::Vertical);
+  EXPECT_EQ(Slider().Orientation(), Orientation::Horizontal);
   EXPECT_EQ(h.slider->Measure({kUnbounded, kUnbounded}), (Size{32, 160}));
   EXPECT_EQ(Slider().Measure({kUnbounded, kUnbounded}), (Size{160, 32}));
 }

@@ -15,7 +15,7 @@
 #include "support/headless_window.h"
 #include "support/input_events.h"
 #include "support/recording_canvas.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/ime_composition.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"

@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "widget/input/events.h"
+#include "tools/shots/window_image.h"
+#include "widget/events.h"
 #include "widget/list/text_list.h"
 #include "widget/theme.h"
 #include "widget/window.h"
-#include "widget/window_image.h"
 
 namespace Quarlo::Widget::List {
 namespace {

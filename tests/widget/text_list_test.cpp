@@ -12,7 +12,7 @@
 
 #include "support/fake_host.h"
 #include "widget/animator.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 
@@ -492,7 +492,7 @@ TEST(TextList, ItemsDescribeVisibleRowsWithTheirClippedBounds) {
   EXPECT_EQ(l.list->Role(), Role::List);
   EXPECT_STREQ(l.list->ClassName(), "Widget");
   EXPECT_TRUE(l.list->HasVirtualItems());
-  EXPECT_EQ(l.list->Orientation(), 2);
+  EXPECT_EQ(l.list->Orientation(), Orientation::Vertical);
 }
 
 // --- Theme colours ---

@@ -1,4 +1,4 @@
-// Theme builders, the theme mode choice, the desktop settings file and the toolkit language.
+// Theme builders, the theme mode choice against the desktop's preference, and the toolkit language.
 
 #include "widget/theme.h"
 
@@ -6,8 +6,7 @@
 
 #include <string>
 
-#include "support/temp_folder.h"
-#include "widget/detail/desktop_settings.h"
+#include "support/headless_desktop.h"
 #include "widget/toolkit_language.h"
 
 namespace Quarlo::Widget {
@@ -64,8 +63,8 @@ TEST(Theme, BlankRecordKeepsDefaultsAndBuildersKeepMetrics) {
   const Theme dark = Theme::Dark(kDefaultAccent);
   EXPECT_EQ(dark.controlHeight, 32);
   EXPECT_EQ(dark.cornerRadius, 4);
-  EXPECT_EQ(dark.metrics[2], 11);
-  EXPECT_EQ(dark.metrics[6], 16);
+  EXPECT_EQ(dark.Metric(ThemeMetric::ButtonPadding), 11);
+  EXPECT_EQ(dark.Metric(ThemeMetric::ButtonIconSize), 16);
   EXPECT_DOUBLE_EQ(dark.transitionSeconds, 0.15);
 }
 
@@ -91,24 +90,47 @@ TEST(ThemeMode, ChoiceSelectsTheThemeAndRunsTheRefresh) {
   SetThemeMode(ThemeMode::Dark);
   EXPECT_EQ(CurrentThemeMode(), ThemeMode::Dark);
   EXPECT_EQ(refreshed, 1);
-  const bool contrast = IsHighContrast();
-  EXPECT_EQ(ThemeForCurrentMode().mode, contrast ? ThemeKind::HighContrast : ThemeKind::Dark);
-  SetThemeMode(ThemeMode::Light);
-  EXPECT_EQ(ThemeForCurrentMode().mode, contrast ? ThemeKind::HighContrast : ThemeKind::Light);
   SetThemeRefreshHandler(nullptr);
   SetThemeMode(ThemeMode::System);
-  EXPECT_EQ(refreshed, 2);
+  EXPECT_EQ(refreshed, 1);
 }
 
-TEST(DesktopSettings, GtkSettingsFileIsRead) {
-  Quarlo::Test::TempFolder folder;
-  const std::string config = folder.At("config");
-  folder.AddFile("config/gtk-3.0/settings.ini",
-                 "[Settings]\ngtk-application-prefer-dark-theme=true\ngtk-font-name=Noto Sans 10\n");
-  EXPECT_EQ(Detail::GtkIniSetting(config, "gtk-application-prefer-dark-theme"), "true");
-  EXPECT_EQ(Detail::GtkIniSetting(config, "gtk-font-name"), "Noto Sans 10");
-  EXPECT_EQ(Detail::GtkIniSetting(config, "gtk-theme-name"), "");
-  EXPECT_EQ(Detail::GtkIniSetting(folder.Path() + "/missing", "gtk-font-name"), "");
+// What the desktop says (the headless backend's values) against the user's choice: high contrast wins
+// over every choice, an explicit choice over the desktop's preference.
+TEST(ThemeMode, DesktopPreferenceAndChoiceDecideTheTheme) {
+  struct Case {
+    bool prefersDark, highContrast;
+    ThemeMode choice;
+    ThemeKind expected;
+  };
+  const Case cases[] = {
+      {false, false, ThemeMode::System, ThemeKind::Light},
+      {true, false, ThemeMode::System, ThemeKind::Dark},
+      {true, false, ThemeMode::Light, ThemeKind::Light},
+      {false, false, ThemeMode::Dark, ThemeKind::Dark},
+      {false, true, ThemeMode::System, ThemeKind::HighContrast},
+      {true, true, ThemeMode::Light, ThemeKind::HighContrast},
+      {false, true, ThemeMode::Dark, ThemeKind::HighContrast},
+  };
+  for (const Case& c : cases) {
+    Testing::TestDesktop().prefersDark = c.prefersDark;
+    Testing::TestDesktop().highContrast = c.highContrast;
+    SetThemeMode(c.choice);
+    EXPECT_EQ(ThemeForCurrentMode().mode, c.expected)
+        << "dark " << c.prefersDark << ", contrast " << c.highContrast << ", choice "
+        << static_cast<int>(c.choice);
+  }
+  Testing::TestDesktop() = {};
+  SetThemeMode(ThemeMode::System);
+}
+
+TEST(Theme, SystemThemeTakesTheDesktopAccent) {
+  const Color green = Color::FromBytes(0x3a, 0x94, 0x4a);
+  Testing::TestDesktop().accent = green;
+  EXPECT_EQ(Theme::System().Get(ThemeColor::Accent), Theme::Light(green).Get(ThemeColor::Accent));
+  Testing::TestDesktop().accent.reset();
+  EXPECT_EQ(Theme::System().Get(ThemeColor::Accent), Theme::Light(kDefaultAccent).Get(ThemeColor::Accent));
+  Testing::TestDesktop() = {};
 }
 
 TEST(ToolkitLanguage, LocaleNamesMapToLanguages) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/fake_host.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 
 namespace Quarlo::Widget::List {

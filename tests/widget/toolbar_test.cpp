@@ -197,18 +197,18 @@ TEST_F(ToolbarTest, DropDownButtonReportsItsMenuAsExpanded) {
   toolbar->SetItems({dropDown});
   window.UpdateLayout();
   auto* button = static_cast<DropDownButton*>(toolbar->EntryAt(0));
-  EXPECT_EQ(button->ExpandState(), 1);
+  EXPECT_EQ(button->ExpandState(), ExpandState::Collapsed);
   button->Click();
-  EXPECT_EQ(button->ExpandState(), kExpandStateExpanded);
+  EXPECT_EQ(button->ExpandState(), ExpandState::Expanded);
   EXPECT_TRUE(button->SetExpanded(false));
-  EXPECT_EQ(button->ExpandState(), 1);
+  EXPECT_EQ(button->ExpandState(), ExpandState::Collapsed);
   EXPECT_TRUE(button->SetExpanded(true));
   ASSERT_NE(OpenMenuPanel(), nullptr);
   EXPECT_EQ(OpenMenuPanel()->Highlighted(), 0);
   KeyEvent key;
   key.key = 'D';
   HeadlessWindow::Of(window).KeyDown(key);
-  EXPECT_EQ(button->ExpandState(), 1);
+  EXPECT_EQ(button->ExpandState(), ExpandState::Collapsed);
   Application::Instance().DrainPosted();
   EXPECT_EQ(commands, (std::vector<std::pair<int32_t, bool>>{{72, true}}));
 }

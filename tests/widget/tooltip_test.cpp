@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/headless_window.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/window.h"
 

@@ -205,7 +205,7 @@ class ItemTree : public Widget {
   }
   bool ItemInformation(ItemId item, ItemInfo& info) const override {
     info.selected = item != 1;
-    info.expandState = item == 2 ? kExpandStateExpanded : 1;
+    info.expandState = item == 2 ? ExpandState::Expanded : ExpandState::Collapsed;
     return true;
   }
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/headless_window.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/window.h"
 
 namespace Quarlo::Widget {

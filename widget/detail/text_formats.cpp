@@ -14,7 +14,7 @@
 #include <mutex>
 #include <thread>
 
-#include "widget/detail/desktop_settings.h"
+#include "widget/desktop_settings.h"
 #include "widget/detail/gobject_ptr.h"
 #include "widget/toolkit_language.h"
 

@@ -14,9 +14,6 @@
 namespace Quarlo::Widget::Input {
 namespace {
 
-// Theme metrics: the horizontal padding of buttons and their default icon size.
-constexpr size_t kPaddingMetric = 2;
-constexpr size_t kIconSizeMetric = 6;
 constexpr float kIconTextGap = 8;
 constexpr float kTrailingWidth = 18;
 constexpr float kTrailingGlyphSize = 10;
@@ -25,7 +22,7 @@ constexpr float kMinimumTextButtonWidth = 32;
 // A pressed accent button dims its text to this share of its alpha.
 constexpr float kPressedAccentTextAlpha = 0.8f;
 
-float Padding(const Theme& theme) { return theme.metrics[kPaddingMetric]; }
+float Padding(const Theme& theme) { return theme.Metric(ThemeMetric::ButtonPadding); }
 
 Size CeilSize(Size size) { return Size{std::ceil(size.width), std::ceil(size.height)}; }
 
@@ -84,7 +81,9 @@ void Button::SetStyle(ButtonStyle value) {
   RefreshColors(true);
 }
 
-float Button::IconSize() const { return iconSize_ > 0 ? iconSize_ : GetTheme().metrics[kIconSizeMetric]; }
+float Button::IconSize() const {
+  return iconSize_ > 0 ? iconSize_ : GetTheme().Metric(ThemeMetric::ButtonIconSize);
+}
 
 void Button::Click() {
   if (!IsEnabledInTree()) return;
@@ -211,7 +210,9 @@ void ToggleButton::Click() {
   if (self->widget != nullptr) Button::Click();
 }
 
-int32_t ToggleButton::ToggleState() const { return checked_ ? kToggleStateOn : kToggleStateOff; }
+Quarlo::Widget::ToggleState ToggleButton::ToggleState() const {
+  return checked_ ? ToggleState::On : ToggleState::Off;
+}
 bool ToggleButton::SupportsInvoke() const { return false; }
 bool ToggleButton::Toggle() { return Invoke(); }
 const char* ToggleButton::ClassName() const { return "ToggleButton"; }

@@ -76,7 +76,7 @@ class ToggleButton : public Button {
 
   bool IsChecked() const override;
   void Click() override;
-  int32_t ToggleState() const override;
+  Quarlo::Widget::ToggleState ToggleState() const override;
   bool SupportsInvoke() const override;
   bool Toggle() override;
   const char* ClassName() const override;

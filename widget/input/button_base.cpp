@@ -3,7 +3,7 @@
 #include "widget/input/button_base.h"
 
 #include "widget/control_paint.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 

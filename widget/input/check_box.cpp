@@ -44,14 +44,14 @@ void CheckBox::Click() {
   }
 }
 
-int32_t CheckBox::ToggleState() const {
+Quarlo::Widget::ToggleState CheckBox::ToggleState() const {
   switch (state_) {
     case CheckState::Checked:
-      return kToggleStateOn;
+      return ToggleState::On;
     case CheckState::Indeterminate:
-      return kToggleStateIndeterminate;
+      return ToggleState::Indeterminate;
     default:
-      return kToggleStateOff;
+      return ToggleState::Off;
   }
 }
 

@@ -20,7 +20,7 @@ class CheckBox : public ChoiceButton {
   CheckState State() const { return state_; }
 
   void Click() override;
-  int32_t ToggleState() const override;
+  Quarlo::Widget::ToggleState ToggleState() const override;
   const char* ClassName() const override;
   void Paint(Canvas& canvas) override;
 

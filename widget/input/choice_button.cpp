@@ -11,8 +11,6 @@
 namespace Quarlo::Widget::Input {
 namespace {
 
-// Theme metric that holds the check box size.
-constexpr size_t kBoxSizeMetric = 7;
 constexpr float kBoxTextGap = 8;
 constexpr float kVerticalPadding = 8;
 
@@ -23,7 +21,7 @@ ChoiceButton::ChoiceButton(const std::string& text, Quarlo::Widget::Role accessi
 
 bool ChoiceButton::ActivatesOnEnter() const { return false; }
 
-float ChoiceButton::BoxSize() const { return GetTheme().metrics[kBoxSizeMetric]; }
+float ChoiceButton::BoxSize() const { return GetTheme().Metric(ThemeMetric::ChoiceBoxSize); }
 
 Rect ChoiceButton::BoxRect() const {
   const float box = BoxSize();

@@ -8,9 +8,9 @@
 #include "widget/animator.h"
 #include "widget/canvas.h"
 #include "widget/control_paint.h"
+#include "widget/events.h"
 #include "widget/host.h"
 #include "widget/input/combo_popup.h"
-#include "widget/input/events.h"
 #include "widget/input/key_route.h"
 #include "widget/input/text_box.h"
 #include "widget/input/virtual_keys.h"
@@ -30,7 +30,6 @@ constexpr float kTextRoom = 42;
 constexpr float kMinWidth = 64;
 constexpr char32_t kChevronGlyph = 0xE70D;
 constexpr uint32_t kF4 = Vk::F1 + 3;
-constexpr int32_t kExpandStateCollapsed = 1;
 
 bool HasCtrlOrAlt(const KeyEvent& event) { return (event.modifiers & (Modifier::Ctrl | Modifier::Alt)) != 0; }
 bool HasAlt(const KeyEvent& event) { return (event.modifiers & Modifier::Alt) != 0; }
@@ -61,7 +60,9 @@ std::string ComboBox::ValueText() const {
   return selected_ >= 0 ? items_[static_cast<size_t>(selected_)] : std::string();
 }
 
-int32_t ComboBox::ExpandState() const { return IsOpen() ? kExpandStateExpanded : kExpandStateCollapsed; }
+Quarlo::Widget::ExpandState ComboBox::ExpandState() const {
+  return IsOpen() ? ExpandState::Expanded : ExpandState::Collapsed;
+}
 
 bool ComboBox::SetExpanded(bool expanded) {
   if (expanded) {

@@ -50,7 +50,7 @@ class ComboBox : public Widget {
   Widget* HitTest(Point local) override;
   bool IsFocusable() const override;
   std::string ValueText() const override;
-  int32_t ExpandState() const override;
+  Quarlo::Widget::ExpandState ExpandState() const override;
   bool SetExpanded(bool expanded) override;
   Size MeasureOverride(Size available) override;
   void ArrangeOverride(Size final) override;

@@ -7,8 +7,8 @@
 
 #include "widget/canvas.h"
 #include "widget/control_paint.h"
+#include "widget/events.h"
 #include "widget/input/control_text.h"
-#include "widget/input/events.h"
 #include "widget/theme.h"
 
 namespace Quarlo::Widget::Input {

@@ -15,8 +15,6 @@ namespace {
 
 constexpr char kMark = '&';
 constexpr char32_t kLastSingleUnit = 0xFFFF;
-// Theme metric that holds the body text size.
-constexpr size_t kBodyTextSizeMetric = 3;
 // The underline sits this far below the baseline.
 constexpr float kUnderlineDrop = 1.5f;
 
@@ -49,7 +47,7 @@ AccessKeyText ParseAccessKey(std::string_view text) {
 
 TextStyle BodyTextStyle(const Theme& theme) {
   TextStyle style;
-  style.size = theme.metrics[kBodyTextSizeMetric];
+  style.size = theme.Metric(ThemeMetric::BodyTextSize);
   return style;
 }
 

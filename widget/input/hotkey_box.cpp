@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "widget/control_paint.h"
+#include "widget/events.h"
 #include "widget/input/control_text.h"
-#include "widget/input/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 #include "widget/toolkit_language.h"

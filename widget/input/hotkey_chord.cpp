@@ -2,7 +2,7 @@
 
 #include "widget/input/hotkey_chord.h"
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/key_names.h"
 #include "widget/input/virtual_keys.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 
 namespace Quarlo::Widget::Input {
 

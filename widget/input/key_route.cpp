@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "widget/events.h"
 #include "widget/host.h"
-#include "widget/input/events.h"
 
 namespace Quarlo::Widget::Input {
 

@@ -9,10 +9,6 @@
 namespace Quarlo::Widget::Input {
 namespace {
 
-// Theme metrics that hold the text sizes.
-constexpr size_t kBodySizeMetric = 3;
-constexpr size_t kCaptionSizeMetric = 4;
-constexpr size_t kSubtitleSizeMetric = 5;
 constexpr float kTitleSize = 28;
 constexpr int32_t kRegularWeight = 400;
 constexpr int32_t kSemiboldWeight = 600;
@@ -75,10 +71,10 @@ TextStyle Label::TextStyleFor(const Theme& theme) const {
   style.weight = kRegularWeight;
   switch (style_) {
     case LabelStyle::Caption:
-      style.size = theme.metrics[kCaptionSizeMetric];
+      style.size = theme.Metric(ThemeMetric::CaptionTextSize);
       break;
     case LabelStyle::Subtitle:
-      style.size = theme.metrics[kSubtitleSizeMetric];
+      style.size = theme.Metric(ThemeMetric::SubtitleTextSize);
       style.weight = kSemiboldWeight;
       break;
     case LabelStyle::Title:
@@ -86,7 +82,7 @@ TextStyle Label::TextStyleFor(const Theme& theme) const {
       style.weight = kSemiboldWeight;
       break;
     default:
-      style.size = theme.metrics[kBodySizeMetric];
+      style.size = theme.Metric(ThemeMetric::BodyTextSize);
       break;
   }
   if (bold_) style.weight = kSemiboldWeight;

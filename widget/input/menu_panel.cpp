@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "widget/control_paint.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/menu_session.h"
 #include "widget/theme.h"
 

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "widget/application.h"
+#include "widget/events.h"
 #include "widget/input/control_text.h"
-#include "widget/input/events.h"
 #include "widget/input/key_route.h"
 #include "widget/input/menu_panel.h"
 #include "widget/input/virtual_keys.h"

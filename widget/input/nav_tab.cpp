@@ -19,8 +19,6 @@ constexpr float kIndicatorHeight = 16;
 constexpr float kIndicatorRadius = 1.5f;
 constexpr float kTextLeft = 14;
 constexpr float kTextRoomInset = 24;
-// Theme metric that holds the focus visual's width.
-constexpr size_t kFocusWidthMetric = 11;
 
 }  // namespace
 
@@ -65,7 +63,7 @@ void NavTab::PaintOverlay(Canvas& canvas) {
   const Theme& theme = GetTheme();
   const Size size = ActualSize();
   canvas.StrokeRoundedRect(Rect{0, 0, size.width, size.height}, kRadius,
-                           theme.Get(ThemeColor::StrongForeground), theme.metrics[kFocusWidthMetric]);
+                           theme.Get(ThemeColor::StrongForeground), theme.Metric(ThemeMetric::FocusWidth));
 }
 
 }  // namespace Quarlo::Widget::Input

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "widget/canvas.h"
+#include "widget/events.h"
 #include "widget/input/control_text.h"
-#include "widget/input/events.h"
 #include "widget/input/number_text.h"
 #include "widget/input/text_box.h"
 #include "widget/input/virtual_keys.h"

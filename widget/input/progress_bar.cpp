@@ -14,8 +14,6 @@
 namespace Quarlo::Widget::Input {
 namespace {
 
-// Theme metric that holds the progress bar thickness.
-constexpr size_t kThicknessMetric = 10;
 constexpr float kUnboundedWidth = 160;
 constexpr float kMinimumHeight = 3;
 // The sweeping segment's share of the track.
@@ -90,7 +88,7 @@ void ProgressBar::SetTone(ProgressTone value) {
 }
 
 float ProgressBar::Thickness() const {
-  return thickness_ > 0 ? thickness_ : GetTheme().metrics[kThicknessMetric];
+  return thickness_ > 0 ? thickness_ : GetTheme().Metric(ThemeMetric::ProgressThickness);
 }
 
 void ProgressBar::Advance(float phase) {

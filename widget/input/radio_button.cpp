@@ -7,7 +7,7 @@
 
 #include "widget/canvas.h"
 #include "widget/control_paint.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 
@@ -84,7 +84,9 @@ bool RadioButton::IsTabStop() const {
 }
 
 bool RadioButton::IsSelected() const { return checked_; }
-int32_t RadioButton::ToggleState() const { return checked_ ? kToggleStateOn : kToggleStateOff; }
+Quarlo::Widget::ToggleState RadioButton::ToggleState() const {
+  return checked_ ? ToggleState::On : ToggleState::Off;
+}
 const char* RadioButton::ClassName() const { return "RadioButton"; }
 bool RadioButton::IsOn() const { return checked_; }
 

@@ -27,7 +27,7 @@ class RadioButton : public ChoiceButton {
   void Click() override;
   bool IsTabStop() const override;
   bool IsSelected() const override;
-  int32_t ToggleState() const override;
+  Quarlo::Widget::ToggleState ToggleState() const override;
   const char* ClassName() const override;
   bool OnKeyDown(const KeyEvent& event) override;
   void Paint(Canvas& canvas) override;

@@ -8,7 +8,7 @@
 
 #include "widget/canvas.h"
 #include "widget/control_paint.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 
@@ -112,7 +112,9 @@ double Slider::ValueAt(Point local) const {
 }
 
 bool Slider::IsFocusable() const { return true; }
-int32_t Slider::Orientation() const { return Vertical() ? 2 : 1; }
+Quarlo::Widget::Orientation Slider::Orientation() const {
+  return Vertical() ? Orientation::Vertical : Orientation::Horizontal;
+}
 const char* Slider::ClassName() const { return "Slider"; }
 
 RangeInfo Slider::Range() const {

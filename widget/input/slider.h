@@ -37,7 +37,7 @@ class Slider : public Widget {
   double ValueAt(Point local) const;
 
   bool IsFocusable() const override;
-  int32_t Orientation() const override;
+  Quarlo::Widget::Orientation Orientation() const override;
   RangeInfo Range() const override;
   bool SetRangeValue(double value) override;
   std::string ValueText() const override;

@@ -13,7 +13,6 @@ namespace {
 constexpr float kArrowWidth = 24;
 constexpr float kArrowGlyphSize = 10;
 constexpr char32_t kChevronDown = 0xE70D;
-constexpr int32_t kExpandStateCollapsed = 1;
 
 // The "More options" text without its access-key marker: a name, not a label.
 std::string MoreOptionsName() { return ParseAccessKey(ToolkitString(ToolkitText::MoreOptions)).display; }
@@ -83,8 +82,8 @@ void DropDownButton::Click() {
   SetExpanded(true);
 }
 
-int32_t DropDownButton::ExpandState() const {
-  return menu_.IsOpen() ? kExpandStateExpanded : kExpandStateCollapsed;
+Quarlo::Widget::ExpandState DropDownButton::ExpandState() const {
+  return menu_.IsOpen() ? ExpandState::Expanded : ExpandState::Collapsed;
 }
 
 bool DropDownButton::SetExpanded(bool expanded) {

@@ -47,7 +47,7 @@ class DropDownButton : public Button {
   const std::vector<MenuItem>& MenuItems() const { return menu_.items; }
 
   void Click() override;
-  int32_t ExpandState() const override;
+  Quarlo::Widget::ExpandState ExpandState() const override;
   // True opens the menu (first item highlighted), false closes it.
   bool SetExpanded(bool expanded) override;
   const char* ClassName() const override;

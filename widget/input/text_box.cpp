@@ -4,9 +4,9 @@
 #include "widget/input/text_box.h"
 
 #include "widget/animator.h"
+#include "widget/events.h"
 #include "widget/host.h"
 #include "widget/input/clipboard.h"
-#include "widget/input/events.h"
 #include "widget/input/ime_bridge.h"
 #include "widget/input/ime_composition.h"
 #include "widget/input/text_line_breaks.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/text_box.h"
 #include "widget/input/text_line_breaks.h"
 #include "widget/input/virtual_keys.h"

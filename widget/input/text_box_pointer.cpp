@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/text_box.h"
 #include "widget/toolkit_language.h"
 #include "widget/window.h"

@@ -19,8 +19,6 @@ namespace {
 constexpr char32_t kMoreGlyph = 0xE712;
 // An entry that measures nothing still takes this much room.
 constexpr float kEmptyEntryWidth = 32;
-constexpr size_t kButtonPaddingMetric = 2;
-constexpr size_t kButtonIconMetric = 6;
 
 std::string PlainText(const std::string& text) { return ParseAccessKey(text).display; }
 
@@ -122,7 +120,7 @@ void Toolbar::Command(int32_t id, bool checked) {
 float Toolbar::OverflowReserve() const {
   const Theme& theme = GetTheme();
   return std::max(theme.controlHeight,
-                  2 * theme.metrics[kButtonPaddingMetric] + theme.metrics[kButtonIconMetric]) +
+                  2 * theme.Metric(ThemeMetric::ButtonPadding) + theme.Metric(ThemeMetric::ButtonIconSize)) +
          spacing_;
 }
 
@@ -182,7 +180,7 @@ bool Toolbar::IsMenuOpen() const {
   return std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) {
     if (const auto* split = dynamic_cast<const SplitButton*>(entry.widget)) return split->IsMenuOpen();
     const auto* dropDown = dynamic_cast<const DropDownButton*>(entry.widget);
-    return dropDown && dropDown->ExpandState() == kExpandStateExpanded;
+    return dropDown && dropDown->ExpandState() == ExpandState::Expanded;
   });
 }
 

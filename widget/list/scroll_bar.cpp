@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "widget/canvas.h"
+#include "widget/events.h"
 #include "widget/host.h"
-#include "widget/input/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 #include "widget/toolkit_language.h"

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "widget/control_paint.h"
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"
 #include "widget/toolkit_language.h"

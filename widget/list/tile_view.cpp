@@ -16,7 +16,6 @@ namespace {
 constexpr float kUnboundedMeasureWidth = 480;
 constexpr float kUnboundedMeasureHeight = 320;
 constexpr int kMaxTextLines = 2;
-constexpr size_t kBodyTextSizeMetric = 3;
 constexpr float kMinSubtitleSize = 10;
 
 }  // namespace
@@ -196,7 +195,7 @@ void TileView::SetHoverIndex(int64_t index) {
 }
 
 void TileView::OnThemeChanged() {
-  const float body = GetTheme().metrics[kBodyTextSizeMetric];
+  const float body = GetTheme().Metric(ThemeMetric::BodyTextSize);
   titleStyle_.size = body;
   subtitleStyle_.size = std::max(body - 2, kMinSubtitleSize);
   emptyLayout_ = {};

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "widget/input/events.h"
+#include "widget/events.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/list/tile_view.h"
 

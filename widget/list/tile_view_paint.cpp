@@ -24,7 +24,6 @@ constexpr float kSelectedStroke = 1.5f;
 constexpr float kFocusOuterStroke = 2;
 constexpr float kFocusInnerStroke = 1;
 constexpr float kEmptyTextMaxDrop = 80;
-constexpr size_t kBodyTextSizeMetric = 3;
 
 Rect Inset(Rect r, float by) {
   return Rect{r.x + by, r.y + by, std::max(r.width - 2 * by, 0.0f), std::max(r.height - 2 * by, 0.0f)};
@@ -89,7 +88,7 @@ void TileView::Paint(Canvas& canvas) {
 void TileView::PaintEmpty(Canvas& canvas, const Theme& theme) {
   if (!emptyLayout_) {
     TextStyle style = titleStyle_;
-    style.size = theme.metrics[kBodyTextSizeMetric];
+    style.size = theme.Metric(ThemeMetric::BodyTextSize);
     emptyLayout_ = TextLayout::Create(ToolkitString(ToolkitText::NothingToShow), style,
                                       Size{kUnbounded, kUnbounded}, TextOptions{});
   }

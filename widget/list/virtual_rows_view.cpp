@@ -8,16 +8,14 @@
 #include <limits>
 
 #include "widget/animator.h"
+#include "widget/events.h"
 #include "widget/host.h"
-#include "widget/input/events.h"
 #include "widget/theme.h"
 
 namespace Quarlo::Widget::List {
 
 namespace {
 
-// Widget::Orientation's value for a vertical list.
-constexpr int32_t kVerticalOrientation = 2;
 // The glide's animator entry only paces the frames; its own value is ignored.
 constexpr double kTickerPeriodSeconds = 1;
 
@@ -258,7 +256,7 @@ bool VirtualRowsView::SetScrollPercent(double, double vertical) {
 
 bool VirtualRowsView::IsFocusable() const { return true; }
 
-int32_t VirtualRowsView::Orientation() const { return kVerticalOrientation; }
+Quarlo::Widget::Orientation VirtualRowsView::Orientation() const { return Orientation::Vertical; }
 
 int32_t VirtualRowsView::ItemChildCount(ItemId parent) const {
   if (parent != 0) {

@@ -58,7 +58,7 @@ class VirtualRowsView : public Widget {
   // --- Widget operations ---
 
   bool IsFocusable() const override;
-  int32_t Orientation() const override;
+  Quarlo::Widget::Orientation Orientation() const override;
   ScrollInfo Scroll() const override;
   bool ScrollBy(ScrollAmount horizontal, ScrollAmount vertical) override;
   bool SetScrollPercent(double horizontal, double vertical) override;

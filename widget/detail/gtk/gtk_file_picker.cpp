@@ -1,7 +1,7 @@
 // The folder and open-file choosers through GtkFileChooserNative: the desktop portal's chooser where there is
 // one, GTK's own dialog otherwise.
 
-#include "widget/detail/gtk_file_picker.h"
+#include "widget/detail/gtk/gtk_file_picker.h"
 
 #include <gtk/gtk.h>
 

@@ -1,7 +1,7 @@
 // Rendering a window's tree into an image, and the application-wide theme choice reaching every window.
 // The windows here never create a native window, so no display is needed.
 
-#include "widget/window_image.h"
+#include "tools/shots/window_image.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Renders a host's widget tree into an image without touching its native window: for screenshots and
-// for drag images. The host keeps the theme, DPI and size given here afterwards.
+// for tests that compare what a tree draws. The host keeps the theme, DPI and size given here afterwards.
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 // Rendering a host's tree into an offscreen image.
 
-#include "widget/window_image.h"
+#include "tools/shots/window_image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // turning GDK events into the toolkit's input records (keys through the input-method context first), the
 // one-shot timer, the pointer grab, and screen geometry (monitors, work areas, full screen).
 
-#include "widget/detail/gtk_window.h"
+#include "widget/detail/gtk/gtk_window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 
 #include "widget/application.h"
 #include "widget/detail/cairo_canvas.h"
-#include "widget/detail/key_codes.h"
-#include "widget/input/events.h"
+#include "widget/detail/gtk/key_codes.h"
+#include "widget/events.h"
 #include "widget/input/ime_composition.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/theme.h"

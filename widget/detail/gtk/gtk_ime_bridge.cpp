@@ -1,6 +1,6 @@
 // The input-method bridge of GTK windows: the window's input context forgets its composition.
 
-#include "widget/detail/gtk_window.h"
+#include "widget/detail/gtk/gtk_window.h"
 #include "widget/input/ime_bridge.h"
 #include "widget/window.h"
 

@@ -1,4 +1,4 @@
-#include "app/inspect_decode.h"
+#include "tools/inspect/inspect_decode.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include "core/loaded_picture.h"
 #include "core/picture_list.h"
 
-namespace App {
+namespace Quarlo::Inspect {
 
 std::string DecodeColumns(const Quarlo::View::PictureItem& item, Quarlo::View::ZipReader* reader,
                           bool thumbnail) {
@@ -23,4 +23,4 @@ std::string DecodeColumns(const Quarlo::View::PictureItem& item, Quarlo::View::Z
   return columns;
 }
 
-}  // namespace App
+}  // namespace Quarlo::Inspect

@@ -1,6 +1,6 @@
 // The canvas gallery page.
 
-#include "widget/gallery.h"
+#include "tools/shots/gallery.h"
 
 #include <cmath>
 #include <cstdio>

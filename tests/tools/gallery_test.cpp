@@ -1,7 +1,7 @@
 // The gallery pages: the canvas page renders in both themes, the controls page holds every leaf control in
 // three themes at two scales, and both are written as PNG files people can look at.
 
-#include "widget/gallery.h"
+#include "tools/shots/gallery.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
-#include "widget/controls_gallery.h"
+#include "tools/shots/controls_gallery.h"
 #include "widget/host.h"
 #include "widget/pixel_image.h"
 #include "widget/widget.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/inspect_decode.h"
-#include "app/inspect_frames.h"
 #include "core/loaded_picture.h"
 #include "core/picture_list.h"
+#include "tools/inspect/inspect_decode.h"
+#include "tools/inspect/inspect_frames.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ std::string ItemLine(const PictureList& list, size_t index, const InspectOptions
   std::snprintf(numbers, sizeof numbers, "\t%" PRIu64 "\t%" PRId64 "\t%" PRIu64, item.size, item.modified,
                 item.entryIndex);
   std::string line = std::to_string(index) + '\t' + Escaped(item.name) + numbers;
-  if (options.decode) line += App::DecodeColumns(item, list.reader.get(), options.thumb);
+  if (options.decode) line += Quarlo::Inspect::DecodeColumns(item, list.reader.get(), options.thumb);
   return line;
 }
 
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     line += '\n';
     if (options.frames) {
       Quarlo::View::DecodeOptions viewer;
-      line += App::FrameLines(*Quarlo::View::LoadPicture(list.items[i], list.reader.get(), viewer, false));
+      line += Quarlo::Inspect::FrameLines(
+          *Quarlo::View::LoadPicture(list.items[i], list.reader.get(), viewer, false));
     }
     std::fwrite(line.data(), 1, line.size(), stdout);
   }

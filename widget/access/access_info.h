@@ -72,12 +72,15 @@ enum class AutomationEvent : int32_t {
   ToolTipClosed = 19,
 };
 
-// Toggle states: 0 not a toggle, 1 off, 2 on, 3 indeterminate. Expand states: 0 not expandable,
-// 1 collapsed, 2 expanded, 3 leaf.
-inline constexpr int32_t kToggleStateOff = 1;
-inline constexpr int32_t kToggleStateOn = 2;
-inline constexpr int32_t kToggleStateIndeterminate = 3;
-inline constexpr int32_t kExpandStateExpanded = 2;
+// What a widget or item reports of its toggle; the bridge maps it to the platform's toggle pattern.
+enum class ToggleState : int32_t { NotToggle = 0, Off = 1, On = 2, Indeterminate = 3 };
+
+// Whether a widget or item shows or hides children (a drop-down, a tree node); Leaf is a tree node
+// without children.
+enum class ExpandState : int32_t { NotExpandable = 0, Collapsed = 1, Expanded = 2, Leaf = 3 };
+
+// The direction in which a widget lays out or scrolls its content, as accessibility clients see it.
+enum class Orientation : int32_t { None = 0, Horizontal = 1, Vertical = 2 };
 
 struct RangeInfo {
   bool supported = false;
@@ -116,8 +119,8 @@ struct ItemInfo {
   std::string itemStatus;
   std::string automationId;
   std::string acceleratorKey;
-  int32_t toggleState = 0;
-  int32_t expandState = 0;
+  ToggleState toggleState = ToggleState::NotToggle;
+  ExpandState expandState = ExpandState::NotExpandable;
   bool selected = false;
   bool enabled = true;
   bool focusable = true;

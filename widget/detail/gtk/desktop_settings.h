@@ -1,7 +1,7 @@
 #pragma once
 // The GTK backend of the desktop settings (widget/desktop_settings.h): read from GTK's settings when GTK
-// runs, else from the desktop portal, GNOME's settings and GTK's settings.ini, so that tests without a
-// display see the same answers as the program. Also how the backend learns that they changed.
+// has a display, else from the desktop portal, GNOME's settings and GTK's settings.ini, so that the answers
+// are the same before the display opens. Also how the backend learns that they changed.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 // Key symbols and positions to virtual-key codes and scan codes.
 
-#include "widget/detail/key_codes.h"
+#include "widget/detail/gtk/key_codes.h"
 
 #include <gdk/gdkkeysyms.h>
 

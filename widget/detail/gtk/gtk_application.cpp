@@ -9,7 +9,7 @@
 #include <unordered_set>
 
 #include "widget/application.h"
-#include "widget/detail/desktop_settings.h"
+#include "widget/detail/gtk/desktop_settings.h"
 #include "widget/loop_backend.h"
 
 namespace Quarlo::Widget::Detail {

@@ -1,10 +1,11 @@
 // The controls gallery page: every leaf control in its states, laid out in labelled sections.
 
-#include "widget/controls_gallery.h"
+#include "tools/shots/controls_gallery.h"
 
 #include <utility>
 
-#include "widget/gallery.h"
+#include "tools/shots/gallery.h"
+#include "tools/shots/window_image.h"
 #include "widget/host.h"
 #include "widget/input/button.h"
 #include "widget/input/check_box.h"
@@ -17,7 +18,6 @@
 #include "widget/input/slider.h"
 #include "widget/stack.h"
 #include "widget/theme.h"
-#include "widget/window_image.h"
 
 namespace Quarlo::Widget::Detail {
 namespace {

@@ -30,8 +30,8 @@ constexpr int kTimeLimitSeconds = 20;
 constexpr int kTimedOut = 124;
 
 RunResult Inspect(const std::string& arguments) {
-  std::string command = "timeout " + std::to_string(kTimeLimitSeconds) + " " +
-                        Quoted(std::string(QUARLO_BINARY_DIR) + "/app/quarloview-inspect") + " " + arguments;
+  std::string command =
+      "timeout " + std::to_string(kTimeLimitSeconds) + " " + Quoted(QUARLO_INSPECT) + " " + arguments;
   RunResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return result;

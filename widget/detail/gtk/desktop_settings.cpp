@@ -1,6 +1,6 @@
 // Desktop appearance settings through GTK, the desktop portal, GSettings and GTK's settings.ini.
 
-#include "widget/detail/desktop_settings.h"
+#include "widget/detail/gtk/desktop_settings.h"
 
 #include <gio/gio.h>
 #include <gtk/gtk.h>

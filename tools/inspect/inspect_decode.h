@@ -9,7 +9,7 @@ struct PictureItem;
 class ZipReader;
 }  // namespace Quarlo::View
 
-namespace App {
+namespace Quarlo::Inspect {
 
 // Decodes the item as the viewer would (thumbnail: as the image list would) and returns the columns
 // appended to its line, each after a tab: width, height, frame count, format, bits per pixel,
@@ -17,4 +17,4 @@ namespace App {
 std::string DecodeColumns(const Quarlo::View::PictureItem& item, Quarlo::View::ZipReader* reader,
                           bool thumbnail);
 
-}  // namespace App
+}  // namespace Quarlo::Inspect

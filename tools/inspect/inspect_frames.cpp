@@ -1,10 +1,10 @@
-#include "app/inspect_frames.h"
+#include "tools/inspect/inspect_frames.h"
 
 #include <fmt/format.h>
 
 #include "core/loaded_picture.h"
 
-namespace App {
+namespace Quarlo::Inspect {
 
 std::string FrameLines(const Quarlo::View::LoadedPicture& picture) {
   std::string lines;
@@ -15,4 +15,4 @@ std::string FrameLines(const Quarlo::View::LoadedPicture& picture) {
   return lines;
 }
 
-}  // namespace App
+}  // namespace Quarlo::Inspect
