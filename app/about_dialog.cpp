@@ -7,6 +7,7 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using namespace Quarlo::Widget;
 using namespace Quarlo::Widget::Input;
 using Quarlo::View::FormatText;
@@ -15,33 +16,28 @@ using Quarlo::View::Text;
 namespace {
 
 constexpr float kWidth = 440;
-constexpr int kTitle = 133;
-constexpr int kVersion = 134;
-constexpr int kAbout = 135;
-constexpr int kComponents = 136;
-constexpr int kFirstComponent = 137;
-constexpr int kLastComponent = 138;
-constexpr int kClose = 64;
+constexpr int32_t kCloseResult = 1;
 
 }  // namespace
 
 std::unique_ptr<Kit::DialogBuilder> BuildAboutDialog() {
   auto dialog = std::make_unique<Kit::DialogBuilder>(kWidth);
   Stack& content = *dialog->Content();
-  content.AddChild(Kit::MakeLabel(Text(0), false, LabelStyle::Subtitle));
-  auto version = Kit::MakeLabel(FormatText(kVersion, {kProgramVersion}), false);
+  content.AddChild(Kit::MakeLabel(Text(TextId::ProgramName), false, LabelStyle::Subtitle));
+  auto version = Kit::MakeLabel(FormatText(TextId::Version, {kProgramVersion}), false);
   version->SetTone(TextTone::Secondary);
   content.AddChild(std::move(version));
-  content.AddChild(Kit::MakeLabel(Text(kAbout), true));
-  auto heading = Kit::MakeLabel(Text(kComponents), false);
+  content.AddChild(Kit::MakeLabel(Text(TextId::AboutText), true));
+  auto heading = Kit::MakeLabel(Text(TextId::Components), false);
   heading->SetBold(true);
   heading->SetMargin(0, 6, 0, 0);
   content.AddChild(std::move(heading));
-  for (int id = kFirstComponent; id <= kLastComponent; ++id) content.AddChild(Kit::MakeLabel(Text(id), true));
-  dialog->AddButton(Text(kClose), kClose, true, true);
+  for (TextId id = TextId::FirstComponent; id <= TextId::LastComponent; id = id + 1)
+    content.AddChild(Kit::MakeLabel(Text(id), true));
+  dialog->AddButton(Text(TextId::Close), kCloseResult, true, true);
   return dialog;
 }
 
-void ShowAboutDialog(NativeHandle owner) { BuildAboutDialog()->RunDialog(owner, Text(kTitle)); }
+void ShowAboutDialog(NativeHandle owner) { BuildAboutDialog()->RunDialog(owner, Text(TextId::AboutTitle)); }
 
 }  // namespace App

@@ -10,6 +10,7 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using namespace Quarlo::Widget::Input;
 using Quarlo::View::FitMode;
 using Quarlo::View::FormatText;
@@ -18,14 +19,6 @@ using Quarlo::View::Text;
 
 namespace {
 
-constexpr int kPositionText = 29;
-constexpr int kZoomText = 30;
-constexpr int kMoreText = 31;
-constexpr int kFitText = 32;
-constexpr int kLayoutText = 33;
-constexpr int kSortText = 34;
-constexpr int kAlbumsText = 40;
-constexpr int kAlbumText = 107;
 constexpr int32_t kFitGroup = 1;
 constexpr int32_t kLayoutGroup = 2;
 constexpr char kEnDash[] = "\u2013";
@@ -53,7 +46,7 @@ ToolbarItem Tool(ToolbarItemKind kind, CommandId id, char32_t icon, bool enabled
   return item;
 }
 
-ToolbarItem DropDown(int32_t id, int textId, char32_t icon, bool enabled, std::vector<MenuItem> menu) {
+ToolbarItem DropDown(int32_t id, TextId textId, char32_t icon, bool enabled, std::vector<MenuItem> menu) {
   ToolbarItem item = ToolbarItem::Make(ToolbarItemKind::DropDown, id, Text(textId), icon);
   item.enabled = enabled;
   item.menu = std::move(menu);
@@ -63,7 +56,7 @@ ToolbarItem DropDown(int32_t id, int textId, char32_t icon, bool enabled, std::v
 ToolbarItem Separator() { return ToolbarItem::Make(ToolbarItemKind::Separator, 0, {}); }
 
 std::string AlbumText(const ChromeState& state, size_t index) {
-  std::string text = FormatText(kAlbumText, {std::to_string(index + 1)});
+  std::string text = FormatText(TextId::AlbumFolder, {std::to_string(index + 1)});
   const std::string& folder = state.albums[index];
   if (!folder.empty()) text += ": " + Quarlo::View::FileNameOf(folder);
   return text;
@@ -115,17 +108,17 @@ std::vector<ToolbarItem> ToolBarItems(const ChromeState& state, const KeyMap& ke
       Separator(),
       Tool(Kind::Button, CommandId::ZoomOut, U'\uE71F', open),
       Tool(Kind::Button, CommandId::ZoomIn, U'\uE8A3', open),
-      DropDown(kFitMenuId, kFitText, U'\uE9A6', open, FitMenu(state, keys)),
+      DropDown(kFitMenuId, TextId::Fit, U'\uE9A6', open, FitMenu(state, keys)),
       Tool(Kind::Button, CommandId::RotateLeft, U'\uE7A7', turnable),
       Tool(Kind::Button, CommandId::RotateRight, U'\uE7A6', turnable),
-      DropDown(kLayoutMenuId, kLayoutText, U'\uE736', true, LayoutMenu(state, keys)),
+      DropDown(kLayoutMenuId, TextId::Layout, U'\uE736', true, LayoutMenu(state, keys)),
       Separator(),
       Tool(Kind::Toggle, CommandId::Slideshow, U'\uE786', open, state.slideShow),
       Tool(Kind::Button, CommandId::Fullscreen, state.fullScreen ? U'\uE73F' : U'\uE740', true),
       Tool(Kind::Toggle, CommandId::ShowInfo, U'\uE946', open, state.infoShown),
       Separator(),
       Tool(Kind::Button, CommandId::Delete, U'\uE74D', state.folderPicture),
-      DropDown(kMoreMenuId, kMoreText, U'\uE712', true, MoreMenu(state, keys)),
+      DropDown(kMoreMenuId, TextId::More, U'\uE712', true, MoreMenu(state, keys)),
       Tool(Kind::Button, CommandId::Settings, U'\uE713', true),
   };
 }
@@ -169,13 +162,14 @@ std::vector<MenuItem> MoreMenu(const ChromeState& state, const KeyMap& keys) {
       CommandItem(keys, CommandId::OpenWith, folder),
       CommandItem(keys, CommandId::Convert, open),
       CommandItem(keys, CommandId::SetWallpaper, open),
-      MenuItem::Submenu(0, Text(kAlbumsText), {}, 0, AlbumMenu(state, keys)),
+      MenuItem::Submenu(0, Text(TextId::SendToAlbum), {}, 0, AlbumMenu(state, keys)),
       CommandItem(keys, CommandId::Rename, folder),
       CommandItem(keys, CommandId::DeletePermanently, folder),
       CommandItem(keys, CommandId::Properties, open),
       MenuItem::Separator(),
   };
-  if (!state.sortMenu.empty()) items.push_back(MenuItem::Submenu(0, Text(kSortText), {}, 0, state.sortMenu));
+  if (!state.sortMenu.empty())
+    items.push_back(MenuItem::Submenu(0, Text(TextId::Sort), {}, 0, state.sortMenu));
   items.insert(items.end(), {
                                 CommandItem(keys, CommandId::GoTo, open),
                                 CommandItem(keys, CommandId::NextFolder, open),
@@ -194,12 +188,41 @@ std::vector<MenuItem> MoreMenu(const ChromeState& state, const KeyMap& keys) {
   return items;
 }
 
+std::vector<MenuItem> ContextMenuItems(const ChromeState& state, const KeyMap& keys) {
+  const bool open = state.listOpen;
+  std::vector<MenuItem> items{
+      CommandItem(keys, CommandId::Open),
+      CheckItem(keys, CommandId::ShowList, state.listShown, open),
+      MenuItem::Separator(),
+      MenuItem::Submenu(0, Text(TextId::Fit), {}, U'\uE9A6', FitMenu(state, keys)),
+      MenuItem::Submenu(0, Text(TextId::Layout), {}, U'\uE736', LayoutMenu(state, keys)),
+      CommandItem(keys, CommandId::RotateRight, open && !state.webtoon),
+      CommandItem(keys, CommandId::RotateLeft, open && !state.webtoon),
+      CheckItem(keys, CommandId::Fullscreen, state.fullScreen),
+      CheckItem(keys, CommandId::Slideshow, state.slideShow, open),
+      CheckItem(keys, CommandId::ShowInfo, state.infoShown, open),
+  };
+  if (state.animated) items.push_back(CommandItem(keys, CommandId::PlayPause));
+  items.insert(items.end(),
+               {
+                   MenuItem::Separator(),
+                   CommandItem(keys, CommandId::CopyImage, open),
+                   CommandItem(keys, CommandId::Rename, state.folderPicture),
+                   MenuItem::Submenu(0, Text(TextId::More), {}, U'\uE712', MoreMenu(state, keys)),
+                   MenuItem::Separator(),
+                   CommandItem(keys, CommandId::Settings),
+               });
+  return items;
+}
+
 std::string PositionText(size_t current, size_t count, bool twoShown) {
   std::string number = std::to_string(current + 1);
   if (twoShown) number += kEnDash + std::to_string(current + 2);
-  return FormatText(kPositionText, {number, std::to_string(count)});
+  return FormatText(TextId::Position, {number, std::to_string(count)});
 }
 
-std::string ZoomText(double zoom) { return FormatText(kZoomText, {std::to_string(ZoomPercent(zoom))}); }
+std::string ZoomText(double zoom) {
+  return FormatText(TextId::ZoomPercent, {std::to_string(ZoomPercent(zoom))});
+}
 
 }  // namespace App

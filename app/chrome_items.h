@@ -35,6 +35,7 @@ struct ChromeState {
   bool fullScreen = false;
   bool folderPicture = false;  // a current picture exists as a file in a folder (not in an archive)
   bool zoomManual = false;     // the zoom was set by hand: no fit mode is checked
+  bool animated = false;       // the picture view shows an animated page
   Quarlo::View::FitMode fitMode = Quarlo::View::FitMode::Fit;
   Quarlo::View::PageMode pageMode = Quarlo::View::PageMode::SinglePage;
   bool rightToLeft = false;
@@ -59,6 +60,8 @@ std::vector<Quarlo::Widget::Input::ToolbarItem> ToolBarItems(const ChromeState& 
 std::vector<Quarlo::Widget::Input::MenuItem> FitMenu(const ChromeState& state, const KeyMap& keys);
 std::vector<Quarlo::Widget::Input::MenuItem> LayoutMenu(const ChromeState& state, const KeyMap& keys);
 std::vector<Quarlo::Widget::Input::MenuItem> MoreMenu(const ChromeState& state, const KeyMap& keys);
+// The right-click menu over the pictures: the common commands, the Fit, Layout and More menus, Settings.
+std::vector<Quarlo::Widget::Input::MenuItem> ContextMenuItems(const ChromeState& state, const KeyMap& keys);
 
 // "5 / 120", or "5–6 / 120" when the shown spread holds two pictures (current is its first index).
 std::string PositionText(size_t current, size_t count, bool twoShown);

@@ -14,6 +14,7 @@
 #include "views/chrome.h"
 #include "views/list_source.h"
 #include "widget/application.h"
+#include "widget/input/menu_item.h"
 #include "widget/input/tooltip.h"
 #include "widget/kit/file_drop_target.h"
 #include "widget/kit/kit_settings.h"
@@ -68,7 +69,7 @@ bool MainWindow::Create() {
   window_ = std::make_unique<ViewerWindow>();
   window_->SetRoot(detachedFrame_ ? std::move(detachedFrame_) : BuildFrame());
   WindowOptions& options = window_->Options();
-  options.title = Quarlo::View::Text(0);
+  options.title = Quarlo::View::Text(Quarlo::View::TextId::ProgramName);
   options.size = kDefaultWindowSize;
   options.allowBackdrop = false;
   options.topmost = settings_.alwaysOnTop;
@@ -89,7 +90,7 @@ bool MainWindow::Create() {
 void MainWindow::Rebuild() {
   if (!window_) return;
   window_->SetRoot(BuildFrame());
-  window_->SetTitle(Quarlo::View::Text(0));
+  window_->SetTitle(Quarlo::View::Text(Quarlo::View::TextId::ProgramName));
   // The slide show's timer died with the old frame.
   if (slides_.Running()) {
     slides_.Forget();
@@ -179,8 +180,8 @@ bool MainWindow::OnClosed() {
   StopSlideshow();
   RecordPlacement();
   settings_.keys = keyMap_.ExportOverrides();
-  // A failed save loses only this run's changes; the window closes either way.
-  settings_.Save();
+  // A failed save loses only this run's changes; the window closes either way, without a word.
+  static_cast<void>(settings_.Save());
   Trace("closed");
   return true;
 }

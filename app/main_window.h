@@ -28,10 +28,12 @@
 
 #include "app/commands.h"
 #include "app/key_map.h"
+#include "app/pointer_rules.h"
 #include "app/slide_show.h"
 #include "app/viewer_state.h"
 #include "core/picture_cache.h"
 #include "core/picture_list.h"
+#include "core/text_ids.h"
 #include "widget/geometry.h"
 
 namespace Quarlo::View {
@@ -40,14 +42,17 @@ struct Settings;
 namespace Quarlo::Widget {
 class Grid;
 class Widget;
+enum class PointerButton : uint8_t;
 struct KeyEvent;
+struct WheelEvent;
 namespace Kit {
 class FileDropTarget;
 }
 }  // namespace Quarlo::Widget
 namespace Quarlo::Widget::Input {
+class ContextMenu;
 struct MenuItem;
-}
+}  // namespace Quarlo::Widget::Input
 namespace Quarlo::Widget::List {
 class TileView;
 }
@@ -210,7 +215,6 @@ class MainWindow {
 
   // main_window.cpp
   void InstallWindowCallbacks();
-  void InstallViewCallbacks();
   // Shows the current position in a frame that was just built.
   void ShowPosition();
   void RestorePlacement();
@@ -231,11 +235,22 @@ class MainWindow {
   // The view that shows the pictures in the current layout.
   ShownView& View() const;
 
+  // main_window_pointer.cpp
+  void InstallViewCallbacks();
+  bool OnWheel(const Quarlo::Widget::WheelEvent& event);
+  void PictureWheel(const Quarlo::Widget::WheelEvent& event);
+  void StripWheel(const Quarlo::Widget::WheelEvent& event);
+  void OnViewClick(Quarlo::Widget::Point at, int clicks, Quarlo::Widget::PointerButton button);
+  void ShowContextMenu(Quarlo::Widget::Point at);
+
   // main_window_chrome.cpp
   ChromeState CurrentChromeState() const;
   ChromeModel CurrentChromeModel() const;
   bool AutoHide() const;
   void OnChromeAction(const ChromeAction& action);
+  // Runs a tool bar or menu item once the click that chose it is over: the command may rebuild the tool
+  // bar or the frame, and the button or menu that was pushed must outlive its own click.
+  void RunItemLater(int32_t id);
   void ArmHideTimer();
 
   // main_window_dialogs.cpp
@@ -253,7 +268,8 @@ class MainWindow {
   void DeliverThumbnails(const std::vector<size_t>& indexes);
 
   // main_window_open.cpp
-  void ReportOpenFailure(const std::string& path, Quarlo::View::ZipStatus archiveStatus, int detailId);
+  void ReportOpenFailure(const std::string& path, Quarlo::View::ZipStatus archiveStatus,
+                         std::optional<Quarlo::View::TextId> detailId);
   void Reload();
 
   // main_window_show.cpp
@@ -318,10 +334,12 @@ class MainWindow {
   bool endCardShown_ = false;
   bool endCardAtEnd_ = false;
   SlideShow slides_;
+  WheelTotal wheelTotal_;
   Quarlo::View::SortKey sortKey_ = Quarlo::View::SortKey::Name;
   bool sortDescending_ = false;
 
   std::unique_ptr<Chrome> chrome_;
+  std::unique_ptr<Quarlo::Widget::Input::ContextMenu> contextMenu_;
   PictureView* pictureView_ = nullptr;
   WebtoonView* webtoonView_ = nullptr;
   MessagePanel* messagePanel_ = nullptr;

@@ -33,6 +33,7 @@ ChromeState MainWindow::CurrentChromeState() const {
   state.fullScreen = fullScreen_;
   state.folderPicture = HasList() && list_.kind == Quarlo::View::SourceKind::Folder;
   state.zoomManual = pictureView_->ZoomIsManual();
+  state.animated = !Webtoon() && pictureView_->HasAnimation();
   state.fitMode = settings_.fitMode;
   state.pageMode = settings_.pageMode;
   state.rightToLeft = settings_.rightToLeft;
@@ -77,22 +78,23 @@ void MainWindow::ArmHideTimer() { chrome_->ArmHideTimer(); }
 
 void MainWindow::Notice(const std::string& text) { chrome_->Notice(text); }
 
+void MainWindow::RunItemLater(int32_t id) {
+  Application::Instance().Post([this, alive = std::weak_ptr<const char>(alive_), id] {
+    if (alive.expired()) return;
+    if (const std::optional<CommandId> command = CommandOfItem(id)) {
+      RunCommand(*command);
+    } else {
+      RunSortMenuItem(id);
+    }
+  });
+}
+
 void MainWindow::OnChromeAction(const ChromeAction& action) {
   const bool swapped = settings_.pageMode == PageMode::TwoPages && settings_.rightToLeft;
   switch (action.choice) {
-    case ChromeChoice::ToolItem: {
-      const int32_t id = action.item;
-      // The command may rebuild the tool bar; the button that was pushed must outlive its own click.
-      Application::Instance().Post([this, alive = std::weak_ptr<const char>(alive_), id] {
-        if (alive.expired()) return;
-        if (const std::optional<CommandId> command = CommandOfItem(id)) {
-          RunCommand(*command);
-        } else {
-          RunSortMenuItem(id);
-        }
-      });
+    case ChromeChoice::ToolItem:
+      RunItemLater(action.item);
       return;
-    }
     case ChromeChoice::GoTo:
       if (HasList()) GoTo(action.index);
       return;

@@ -16,14 +16,12 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using namespace Quarlo::Widget;
 using Quarlo::View::FormatText;
 
 namespace {
 
-constexpr int kZoomPercent = 30;
-constexpr int kSettingOn = 41;
-constexpr int kSettingOff = 42;
 constexpr long kJump = 10;
 
 // The fit mode each fit command chooses.
@@ -215,7 +213,7 @@ void MainWindow::SetFit(CommandId id) {
 void MainWindow::Zoom(int direction) {
   View().StepZoom(direction, std::nullopt);
   if (settings_.notices) {
-    Notice(FormatText(kZoomPercent, {std::to_string(ZoomPercent(View().EffectiveZoom()))}));
+    Notice(FormatText(TextId::ZoomPercent, {std::to_string(ZoomPercent(View().EffectiveZoom()))}));
   }
 }
 
@@ -226,6 +224,8 @@ void MainWindow::SetPageMode(CommandId id) {
     if (Webtoon()) {
       pictureView_->Clear();
       Sync();
+      // The strip starts as wide as the window, whatever the fit setting says.
+      if (!wasWebtoon) webtoonView_->SetWidthMode(FitMode::FitWidth);
       webtoonView_->Relayout();
       GoTo(current_);
     } else {
@@ -243,7 +243,7 @@ void MainWindow::ToggleSetting(bool& setting, CommandId id) {
 }
 
 void MainWindow::NoticeOnOff(CommandId id, bool on) {
-  if (settings_.notices) Notice(FormatText(on ? kSettingOn : kSettingOff, {Label(id)}));
+  if (settings_.notices) Notice(FormatText(on ? TextId::SettingOn : TextId::SettingOff, {Label(id)}));
 }
 
 KeyContext MainWindow::CurrentKeyContext() const {

@@ -18,16 +18,12 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using namespace Quarlo::Widget;
 using Quarlo::View::Text;
 using Quarlo::View::Trace;
 
 namespace {
-
-constexpr int kOpenTitle = 11;
-constexpr int kFolderTitle = 12;
-constexpr int kPicturesFilter = 13;
-constexpr int kAllFilter = 14;
 
 std::vector<FileFilter> OpenFilters() {
   std::string pattern;
@@ -35,14 +31,14 @@ std::vector<FileFilter> OpenFilters() {
     pattern += (pattern.empty() ? "*." : ";*.") + extension;
   }
   pattern += ";*.zip;*.cbz";
-  return {{Text(kPicturesFilter), pattern}, {Text(kAllFilter), "*.*"}};
+  return {{Text(TextId::PicturesFilter), pattern}, {Text(TextId::AllFilesFilter), "*.*"}};
 }
 
 }  // namespace
 
 void MainWindow::ChooseFile() {
   const Kit::PickerResult chosen =
-      Kit::PickFile(window_ ? window_->Handle() : nullptr, Text(kOpenTitle), OpenFilters());
+      Kit::PickFile(window_ ? window_->Handle() : nullptr, Text(TextId::OpenFileTitle), OpenFilters());
   if (chosen.ok) Open(chosen.path);
 }
 
@@ -54,7 +50,7 @@ void MainWindow::ChooseFolder() {
                                                             : list_.location;
   }
   const Kit::PickerResult chosen =
-      Kit::PickFolder(window_ ? window_->Handle() : nullptr, Text(kFolderTitle), start);
+      Kit::PickFolder(window_ ? window_->Handle() : nullptr, Text(TextId::OpenFolderTitle), start);
   if (chosen.ok) Open(chosen.path);
 }
 
@@ -81,7 +77,7 @@ void MainWindow::ShowShortcutList() {
 
 void MainWindow::ShowOpenFailure(const std::string& headline, const std::string& detail) {
   Trace("message " + headline + (detail.empty() ? "" : " | " + detail));
-  Kit::ShowMessage(window_ ? window_->Handle() : nullptr, Text(0),
+  Kit::ShowMessage(window_ ? window_->Handle() : nullptr, Text(TextId::ProgramName),
                    detail.empty() ? headline : headline + "\n\n" + detail);
 }
 

@@ -24,20 +24,17 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using namespace Quarlo::Widget;
 using Quarlo::View::Text;
 
-namespace {
-
-constexpr int kGoToNumber = 104;
-
-}  // namespace
+namespace {}  // namespace
 
 std::unique_ptr<Widget> MainWindow::BuildFrame() {
   ChromeTexts texts;
   texts.previous = {ChordToolTip(keyMap_, CommandId::Previous), Label(CommandId::Previous)};
   texts.next = {ChordToolTip(keyMap_, CommandId::Next), Label(CommandId::Next)};
-  texts.sliderName = Text(kGoToNumber);
+  texts.sliderName = Text(TextId::GoToNumber);
   std::unique_ptr<EndCard> card = BuildEndCard();
   endCard_ = card.get();
   return chrome_->BuildFrame(BuildContent(), BuildInfoPanel(), std::move(card), texts);
@@ -66,8 +63,8 @@ std::unique_ptr<Widget> MainWindow::BuildContent() {
   actions.openRecent = [this](const std::string& path) { Open(path); };
   actions.clearRecent = [this] {
     settings_.recent.clear();
-    // A failed save keeps the list cleared for this run.
-    settings_.Save();
+    // A failed save keeps the list cleared for this run; the user is not told.
+    static_cast<void>(settings_.Save());
     welcomePanel_->FillRecent(settings_.recent);
   };
   welcomePanel_ = content->AddChild(
@@ -114,7 +111,7 @@ std::string MainWindow::CurrentName() const {
 void MainWindow::UpdateTitle() {
   if (!window_) return;
   const std::string name = HasList() ? CurrentName() : std::string();
-  window_->SetTitle(name.empty() ? Text(0) : name + " - " + Text(0));
+  window_->SetTitle(name.empty() ? Text(TextId::ProgramName) : name + " - " + Text(TextId::ProgramName));
 }
 
 void MainWindow::ApplyAppearance() {

@@ -21,6 +21,7 @@ namespace App {
 
 using Quarlo::View::SortKey;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 using Quarlo::View::Trace;
 using Quarlo::Widget::FocusReason;
 using Quarlo::Widget::Input::MenuItem;
@@ -29,8 +30,6 @@ using Quarlo::Widget::List::ScrollAlignment;
 namespace {
 
 // Texts of the sort keys, in SortKey order (35 "Name" to 38 "Type").
-constexpr int kFirstSortKeyText = 35;
-constexpr int kDescendingText = 39;
 constexpr int32_t kSortRadioGroup = 1;
 
 // Automation names of the Sort items, in SortKey order.
@@ -123,13 +122,14 @@ std::vector<MenuItem> MainWindow::SortMenuItems() const {
   const bool open = HasList();
   std::vector<MenuItem> items;
   for (int key = 0; key <= static_cast<int>(SortKey::Type); ++key) {
-    MenuItem item = MenuItem::Radio(kSortMenuFirstKeyId + key, Text(kFirstSortKeyText + key), {}, 0,
+    MenuItem item = MenuItem::Radio(kSortMenuFirstKeyId + key, Text(TextId::SortByName + key), {}, 0,
                                     kSortRadioGroup, sortKey_ == static_cast<SortKey>(key));
     item.enabled = open;
     items.push_back(std::move(item));
   }
   items.push_back(MenuItem::Separator());
-  MenuItem descending = MenuItem::Check(kSortMenuDescendingId, Text(kDescendingText), {}, 0, sortDescending_);
+  MenuItem descending =
+      MenuItem::Check(kSortMenuDescendingId, Text(TextId::Descending), {}, 0, sortDescending_);
   descending.enabled = open;
   items.push_back(std::move(descending));
   return items;

@@ -19,21 +19,11 @@ namespace App {
 
 using Quarlo::View::EndAction;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 
 namespace {
 
-constexpr int kFirstImage = 43;
-constexpr int kLastImage = 44;
-constexpr int kNoNextFolder = 45;
-constexpr int kNoPreviousFolder = 46;
 // The end card's texts: title, first and second button at the end; the same at the start; Close.
-constexpr int kCardLastTitle = 58;
-constexpr int kCardFirstTitle = 59;
-constexpr int kCardToFirst = 60;
-constexpr int kCardToLast = 61;
-constexpr int kCardNextFolder = 62;
-constexpr int kCardPreviousFolder = 63;
-constexpr int kCardClose = 64;
 // In the strip, a page is most of the viewport, and never less than this many DIPs.
 constexpr double kStripPageShare = 0.9;
 constexpr double kMinStripPage = 100;
@@ -80,7 +70,7 @@ void MainWindow::EndReached(bool atEnd) {
   }
   switch (settings_.endAction) {
     case EndAction::Stop:
-      Notice(Text(atEnd ? kLastImage : kFirstImage));
+      Notice(Text(atEnd ? TextId::LastImage : TextId::FirstImage));
       break;
     case EndAction::WrapAround:
       // Wrapping backwards lands on the last picture's far end, as if paging on through it.
@@ -105,8 +95,9 @@ void MainWindow::ShowEndCard(bool atEnd) {
 
 void MainWindow::FillEndCard(EndCard& card) const {
   const bool atEnd = endCardAtEnd_;
-  card.SetTexts(Text(atEnd ? kCardLastTitle : kCardFirstTitle), Text(atEnd ? kCardToFirst : kCardToLast),
-                Text(atEnd ? kCardNextFolder : kCardPreviousFolder), Text(kCardClose));
+  card.SetTexts(Text(atEnd ? TextId::EndCardLast : TextId::EndCardFirst),
+                Text(atEnd ? TextId::GoToFirst : TextId::GoToLast),
+                Text(atEnd ? TextId::OpenNextFolder : TextId::OpenPreviousFolder), Text(TextId::Close));
   card.SetFolderEnabled(Quarlo::View::SiblingFolder(list_, FolderDirection(atEnd)).has_value());
 }
 
@@ -138,7 +129,7 @@ void MainWindow::OpenSiblingFolder(int delta) {
   if (!HasList()) return;
   const std::optional<std::string> sibling = Quarlo::View::SiblingFolder(list_, delta);
   if (!sibling) {
-    Notice(Text(delta > 0 ? kNoNextFolder : kNoPreviousFolder));
+    Notice(Text(delta > 0 ? TextId::NoNextFolder : TextId::NoPreviousFolder));
     return;
   }
   // A sibling that cannot be opened or holds no pictures is reported by Open; the current list stays and

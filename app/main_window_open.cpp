@@ -19,19 +19,13 @@ namespace App {
 using Quarlo::View::FormatText;
 using Quarlo::View::SourceKind;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 using Quarlo::View::Trace;
 using Quarlo::View::ZipStatus;
 
 namespace {
 
-constexpr int kCannotOpen = 15;
-constexpr int kNotFound = 16;
-constexpr int kArchiveDamaged = 17;
-constexpr int kArchiveMethod = 18;
-constexpr int kFolderEmpty = 19;
-constexpr int kArchiveEmpty = 20;
 // No detail id: the source opened, or failed without a reason worth a line.
-constexpr int kNoDetail = -1;
 
 std::string OpenLine(const std::string& path, const Quarlo::View::OpenedSource& opened) {
   if (!opened.outcome.succeeded) return "open " + path + " failed";
@@ -46,12 +40,12 @@ bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
   Quarlo::View::OpenedSource opened = Quarlo::View::OpenSource(normalized, startEntry);
   Trace(OpenLine(normalized, opened));
   if (!opened.outcome.succeeded) {
-    ReportOpenFailure(normalized, opened.outcome.archiveStatus, kNoDetail);
+    ReportOpenFailure(normalized, opened.outcome.archiveStatus, std::nullopt);
     return false;
   }
   if (opened.list.items.empty()) {
     ReportOpenFailure(normalized, ZipStatus::Ok,
-                      opened.list.kind == SourceKind::Archive ? kArchiveEmpty : kFolderEmpty);
+                      opened.list.kind == SourceKind::Archive ? TextId::ArchiveEmpty : TextId::FolderEmpty);
     return false;
   }
   StopSlideshow();
@@ -79,17 +73,18 @@ bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
   return true;
 }
 
-void MainWindow::ReportOpenFailure(const std::string& path, ZipStatus archiveStatus, int detailId) {
-  const std::string headline = FormatText(kCannotOpen, {Quarlo::View::FileNameOf(path)});
+void MainWindow::ReportOpenFailure(const std::string& path, ZipStatus archiveStatus,
+                                   std::optional<TextId> detailId) {
+  const std::string headline = FormatText(TextId::CannotOpen, {Quarlo::View::FileNameOf(path)});
   std::string detail;
-  if (detailId != kNoDetail) {
-    detail = Text(detailId);
+  if (detailId) {
+    detail = Text(*detailId);
   } else if (!Quarlo::View::FileExists(path) && !Quarlo::View::FolderExists(path)) {
-    detail = FormatText(kNotFound, {path});
+    detail = FormatText(TextId::NotFound, {path});
   } else if (archiveStatus == ZipStatus::UnsupportedMethod) {
-    detail = Text(kArchiveMethod);
+    detail = Text(TextId::ArchiveMethod);
   } else if (archiveStatus != ZipStatus::Ok) {
-    detail = Text(kArchiveDamaged);
+    detail = Text(TextId::ArchiveDamaged);
   }
   if (!HasList() || reloading_) {
     if (reloading_) CloseSource();

@@ -23,34 +23,30 @@ using Quarlo::View::FitMode;
 using Quarlo::View::LoadError;
 using Quarlo::View::PicturePtr;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 using Quarlo::Widget::Size;
 
 namespace {
 
-constexpr int kCannotShow = 21;
 // A fitted side that does not bound the preview (the other side does).
 constexpr int32_t kUnboundedSide = std::numeric_limits<int32_t>::max();
 
 // The detail line for the first picture that failed.
-int FailureDetail(LoadError error) {
+TextId FailureDetail(LoadError error) {
   switch (error) {
     case LoadError::CannotRead:
-      return 22;
+      return TextId::CannotRead;
     case LoadError::NoCodec:
-      return 23;
+      return TextId::NoCodec;
     case LoadError::TooLarge:
-      return 25;
+      return TextId::TooLarge;
     case LoadError::OutOfMemory:
-      return 26;
+      return TextId::OutOfMemory;
     case LoadError::Encrypted:
-      return 27;
+      return TextId::Encrypted;
     default:
-      return 24;
+      return TextId::Damaged;
   }
-}
-
-bool IsShowable(const PicturePtr& picture) {
-  return picture->error == LoadError::None && !picture->frames.empty();
 }
 
 }  // namespace
@@ -153,15 +149,17 @@ std::optional<std::vector<PicturePtr>> MainWindow::SpreadPictures() const {
 
 void MainWindow::Present(std::vector<PicturePtr> pictures, bool reset, bool startAtEnd) {
   std::vector<PicturePtr> kept;
-  std::copy_if(pictures.begin(), pictures.end(), std::back_inserter(kept), IsShowable);
+  std::copy_if(pictures.begin(), pictures.end(), std::back_inserter(kept),
+               [](const PicturePtr& picture) { return Quarlo::View::IsShowable(picture.get()); });
   if (kept.empty()) {
     pictureView_->Clear();
-    ShowMessage(Text(kCannotShow), Text(FailureDetail(pictures.front()->error)));
+    ShowMessage(Text(TextId::CannotShow), Text(FailureDetail(pictures.front()->error)));
   } else {
     messageShown_ = false;
     if (settings_.pageMode == PageMode::TwoPages && settings_.rightToLeft)
       std::reverse(kept.begin(), kept.end());
-    pictureView_->SetPages(std::move(kept), static_cast<float>(settings_.pageGap), reset, startAtEnd, false);
+    pictureView_->SetPages(std::move(kept), static_cast<float>(settings_.pageGap),
+                           {.reset = reset, .atEnd = startAtEnd, .fromRight = false});
   }
   pendingReset_ = false;
   pendingAtEnd_ = false;

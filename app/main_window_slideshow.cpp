@@ -12,13 +12,9 @@
 namespace App {
 
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 
-namespace {
-
-constexpr int kSlideshowStarted = 52;
-constexpr int kSlideshowStopped = 53;
-
-}  // namespace
+namespace {}  // namespace
 
 void MainWindow::StartSlideshow() {
   if (!HasList() || slides_.Running()) return;
@@ -28,7 +24,7 @@ void MainWindow::StartSlideshow() {
     SetFullScreen(true);
   }
   ArmSlideTimer();
-  Notice(Text(kSlideshowStarted));
+  Notice(Text(TextId::SlideshowStarted));
   Quarlo::View::Trace("slideshow on");
   Sync();
 }
@@ -45,7 +41,7 @@ void MainWindow::StopSlideshow() {
     slides_.enteredFullScreen = false;
     SetFullScreen(false);
   }
-  Notice(Text(kSlideshowStopped));
+  Notice(Text(TextId::SlideshowStopped));
   Quarlo::View::Trace("slideshow off");
   Sync();
 }

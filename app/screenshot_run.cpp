@@ -31,6 +31,8 @@
 #include "widget/window.h"
 
 namespace App {
+using Quarlo::View::TextId;
+
 namespace {
 
 using namespace Quarlo::Widget;
@@ -38,7 +40,6 @@ using namespace Quarlo::Widget;
 // Seconds the run waits for a window to be painted, or the viewer to settle, before it gives up.
 constexpr double kSettleTimeout = 10;
 // "Copied to the clipboard.", the notice the chrome shots show.
-constexpr int kCopiedNotice = 47;
 
 class GalleryView : public Widget {
  public:
@@ -248,7 +249,7 @@ bool ShootChrome(const std::string& folder, MainWindow& viewer) {
       break;
     }
     viewer.ShowBars(true);
-    viewer.Notice(Quarlo::View::Text(kCopiedNotice));
+    viewer.Notice(Quarlo::View::Text(TextId::Copied));
     for (const NamedTheme& shot : ShotThemes()) {
       for (const float dpi : {96.0f, 192.0f}) {
         written =

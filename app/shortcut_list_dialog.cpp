@@ -17,6 +17,7 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using namespace Quarlo::Widget;
 using namespace Quarlo::Widget::Input;
 using Quarlo::View::Text;
@@ -27,13 +28,6 @@ constexpr float kWidth = 600;
 constexpr float kListHeight = 460;
 constexpr float kLineStep = 40;
 constexpr float kListPaddingRight = 12;
-constexpr int kTitle = 123;
-constexpr int kChange = 124;
-constexpr int kNone = 127;
-constexpr int kMouse = 128;
-constexpr int kFirstMouseLine = 129;
-constexpr int kLastMouseLine = 132;
-constexpr int kClose = 64;
 constexpr int kChangeResult = 124;
 constexpr int kCloseResult = 64;
 
@@ -99,7 +93,7 @@ std::unique_ptr<Grid> GroupGrid(const KeyMap& keys, size_t first, size_t end) {
     const int row = static_cast<int>(i - first);
     grid->AddChildAt(Kit::MakeLabel(Label(table[i].id), true), row, 0);
     const ChordList& chords = keys.Chords(table[i].id);
-    auto chord = Kit::MakeLabel(chords.empty() ? Text(kNone) : ChordsText(chords), true);
+    auto chord = Kit::MakeLabel(chords.empty() ? Text(TextId::NoShortcut) : ChordsText(chords), true);
     if (chords.empty()) chord->SetTone(TextTone::Secondary);
     grid->AddChildAt(std::move(chord), row, 1);
   }
@@ -117,8 +111,9 @@ std::unique_ptr<Widget> ShortcutColumn(const KeyMap& keys) {
     column->AddChild(GroupGrid(keys, first, end));
     first = end;
   }
-  column->AddChild(Heading(Text(kMouse)));
-  for (int id = kFirstMouseLine; id <= kLastMouseLine; ++id) column->AddChild(Kit::MakeLabel(Text(id), true));
+  column->AddChild(Heading(Text(TextId::Mouse)));
+  for (TextId id = TextId::MouseWheelLine; id <= TextId::MouseButtonsLine; id = id + 1)
+    column->AddChild(Kit::MakeLabel(Text(id), true));
   return column;
 }
 
@@ -128,16 +123,17 @@ std::unique_ptr<Kit::DialogBuilder> BuildShortcutListDialog(const KeyMap& keys, 
   auto dialog = std::make_unique<Kit::DialogBuilder>(kWidth);
   auto list = std::make_unique<KeyScrollViewer>();
   list->SetHeight(kListHeight);
-  list->SetAccessibleName(Text(kTitle));
+  list->SetAccessibleName(Text(TextId::KeyboardShortcuts));
   list->AddChild(ShortcutColumn(keys));
   dialog->Content()->AddChild(std::move(list));
-  if (offerChange) dialog->AddButton(Text(kChange), kChangeResult, false, false);
-  dialog->AddButton(Text(kClose), kCloseResult, true, true);
+  if (offerChange) dialog->AddButton(Text(TextId::ChangeShortcuts), kChangeResult, false, false);
+  dialog->AddButton(Text(TextId::Close), kCloseResult, true, true);
   return dialog;
 }
 
 ShortcutListChoice ShowShortcutListDialog(NativeHandle owner, const KeyMap& keys, bool offerChange) {
-  const int result = BuildShortcutListDialog(keys, offerChange)->RunDialog(owner, Text(kTitle));
+  const int result =
+      BuildShortcutListDialog(keys, offerChange)->RunDialog(owner, Text(TextId::KeyboardShortcuts));
   return result == kChangeResult ? ShortcutListChoice::ChangeShortcuts : ShortcutListChoice::Close;
 }
 

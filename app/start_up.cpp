@@ -22,12 +22,11 @@
 namespace App {
 
 using Quarlo::View::Env;
+using Quarlo::View::TextId;
 using Quarlo::Widget::Application;
 using Quarlo::Widget::Kit::SingleInstance;
 
 namespace {
-
-constexpr int kCannotDrawWindow = 275;
 
 bool IsInstallerAction(const std::string& action) {
   return action == "associate" || action == "dissociate" || action == "uninstall";
@@ -104,7 +103,7 @@ int RunStart(const CommandLine& line) {
     return kExitFailed;
   }
   if (!window.Create()) {
-    std::fprintf(stderr, "quarloview: %s\n", Quarlo::View::Text(kCannotDrawWindow).c_str());
+    std::fprintf(stderr, "quarloview: %s\n", Quarlo::View::Text(TextId::CannotDrawWindow).c_str());
     return kExitFailed;
   }
   if (!shots) window.Show();

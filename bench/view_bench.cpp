@@ -147,7 +147,7 @@ void BM_PanFrame24Mp(benchmark::State& state) {
   PictureScene scene;
   const PicturePtr& photo = SharedPhoto();
   const double zoom = static_cast<double>(state.range(0)) / 100;
-  scene.view->SetPages({photo}, 0, true, false, false);
+  scene.view->SetPages({photo}, 0, {.reset = true, .atEnd = false, .fromRight = false});
   scene.view->SetZoom(zoom);
   PaintFrame(scene.host, screen);
   std::vector<double> times;
@@ -180,7 +180,7 @@ void BM_ZoomStepFrame24Mp(benchmark::State& state) {
   Screen screen;
   PictureScene scene;
   const PicturePtr& photo = SharedPhoto();
-  scene.view->SetPages({photo}, 0, true, false, false);
+  scene.view->SetPages({photo}, 0, {.reset = true, .atEnd = false, .fromRight = false});
   PaintFrame(scene.host, screen);
   std::vector<double> times;
   for (auto _ : state) {
@@ -215,7 +215,7 @@ void ShowDecoded(benchmark::State& state, bool levels) {
       // record alone, as a prefetched picture arrives.
       const PicturePtr& next = photos[i % photos.size()];
       times.push_back(TimeMs([&] {
-        scene.view->SetPages({next}, 0, true, false, false);
+        scene.view->SetPages({next}, 0, {.reset = true, .atEnd = false, .fromRight = false});
         PaintFrame(scene.host, screen);
       }));
     }

@@ -12,6 +12,11 @@ DecodeOptions ThumbnailOptions(const DecodeOptions& options) {
   return thumbnail;
 }
 
+bool IsShowable(const LoadedPicture* picture) {
+  return picture && picture->error == LoadError::None && !picture->frames.empty() && picture->width > 0 &&
+         picture->height > 0;
+}
+
 std::string_view LoadErrorName(LoadError error) {
   switch (error) {
     case LoadError::None:

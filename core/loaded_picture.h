@@ -75,8 +75,10 @@ struct DecodeOptions {
   const std::atomic<bool>* cancel = nullptr;
 
   bool HasBox() const { return maxWidth >= 1 && maxHeight >= 1; }
-  // Animations are decoded only without a box; otherwise the first frame stands for the picture.
-  bool WantsAnimation() const { return maxWidth < 1; }
+  // Animations are decoded whole without a box and for the viewer's preview requests, since a preview
+  // request decodes in full what it cannot shrink cheaply, and an animation in full is all its frames.
+  // Within any other box (thumbnails) the first frame stands for the picture.
+  bool WantsAnimation() const { return maxWidth < 1 || preview; }
 };
 
 // The options of the thumbnail lane: these with no frame budget and a 256 × 256 box.
@@ -130,6 +132,10 @@ struct LoadedPicture {
 };
 
 using PicturePtr = std::shared_ptr<const LoadedPicture>;
+
+// A picture can be drawn: it decoded without error into at least one frame of a real size. Every view,
+// panel and the thumbnail store ask this one question.
+bool IsShowable(const LoadedPicture* picture);
 
 // Decodes one list item: a file of a folder (reader null) or an entry of the reader's archive. With
 // the thumbnail flag the options become ThumbnailOptions(options). Never fails as a call: every

@@ -251,19 +251,22 @@ Settings Settings::Load(Platform::Hive& hive, const std::string& keyPath) {
 
 Settings Settings::Load(const std::string& keyPath) { return Load(Platform::UserHive(), keyPath); }
 
-bool Settings::Save(Platform::Hive& hive, const std::string& keyPath) const {
+SaveStatus Settings::Save(Platform::Hive& hive, const std::string& keyPath) const {
   HiveBatch batch(hive);
   auto key = hive.Root().Create(keyPath);
-  if (!key.Ok()) return false;
-  bool ok = true;
+  if (!key.Ok()) return {key.status};
+  bool written = true;
   for (const Field& field : kFields) {
-    ok = std::visit(FieldWriter{key.value, field.name, *this}, field.target) && ok;
+    written = std::visit(FieldWriter{key.value, field.name, *this}, field.target) && written;
   }
-  ok = WriteKeys(key.value, *this) && ok;
-  return batch.Commit() == HiveStatus::Ok && ok;
+  written = WriteKeys(key.value, *this) && written;
+  const HiveStatus committed = batch.Commit();
+  if (committed != HiveStatus::Ok) return {committed};
+  // A value the store refused (a name or text it cannot hold) while the rest was written.
+  return {written ? HiveStatus::Ok : HiveStatus::InvalidParameter};
 }
 
-bool Settings::Save(const std::string& keyPath) const { return Save(Platform::UserHive(), keyPath); }
+SaveStatus Settings::Save(const std::string& keyPath) const { return Save(Platform::UserHive(), keyPath); }
 
 void Settings::AddRecent(const std::string& path) {
   if (path.empty()) return;

@@ -14,12 +14,15 @@
 
 #include "core/env_switches.h"
 #include "core/setting_choices.h"
-
-namespace Quarlo::Platform {
-class Hive;
-}
+#include "platform/registry/hive.h"
 
 namespace Quarlo::View {
+
+// The outcome of a settings save: the store's failure, if any; true when everything reached the file.
+struct SaveStatus {
+  Platform::HiveStatus status = Platform::HiveStatus::Ok;
+  explicit operator bool() const { return status == Platform::HiveStatus::Ok; }
+};
 
 // One picture marked inside the folder or archive that was open.
 struct Bookmark {
@@ -105,9 +108,10 @@ struct Settings {
   static Settings Load(const std::string& keyPath = SettingsKeyPath());
 
   // Writes every field below keyPath (created when missing) in one change of the hive; true only when
-  // every write reached the file. Called at the save moments of the window and dialogs.
-  bool Save(Platform::Hive& hive, const std::string& keyPath) const;
-  bool Save(const std::string& keyPath = SettingsKeyPath()) const;
+  // every write reached the file. Called at the save moments of the window and dialogs, which decide
+  // whether the user hears of a failure.
+  [[nodiscard]] SaveStatus Save(Platform::Hive& hive, const std::string& keyPath) const;
+  [[nodiscard]] SaveStatus Save(const std::string& keyPath = SettingsKeyPath()) const;
 
   // Puts path at the front of the recent list, removing an equal entry (compared exactly, as names
   // on Linux are case-sensitive) and keeping at most kMaxRecent. Called when a source opens.

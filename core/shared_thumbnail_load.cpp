@@ -27,7 +27,7 @@ PicturePtr ValidShared(const std::string& path, const Platform::ThumbnailStamp& 
 }
 
 void Share(const std::string& path, const Platform::ThumbnailStamp& stamp, const LoadedPicture& picture) {
-  if (picture.error != LoadError::None || picture.frames.empty() || !picture.frames.front().pixels) return;
+  if (!IsShowable(&picture) || !picture.frames.front().pixels) return;
   // A failed write only costs the next run a decode.
   Platform::WriteSharedThumbnail(path, stamp, picture.width, picture.height,
                                  picture.frames.front().pixels->data());

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/setting_choices.h"
+#include "core/text_ids.h"
 
 namespace Quarlo::View {
 
@@ -28,6 +29,13 @@ const std::string& TextIn(int id, bool korean);
 
 // Text(id) with "{0}", "{1}", ... replaced by the arguments (FillPlaceholders).
 std::string FormatText(int id, std::initializer_list<std::string_view> arguments);
+
+// The same by name.
+inline const std::string& Text(TextId id) { return Text(static_cast<int>(id)); }
+inline const std::string& TextIn(TextId id, bool korean) { return TextIn(static_cast<int>(id), korean); }
+inline std::string FormatText(TextId id, std::initializer_list<std::string_view> arguments) {
+  return FormatText(static_cast<int>(id), arguments);
+}
 
 // Replaces placeholder i by argument i for i = 0, 1, ... in turn: every occurrence, searching the
 // text from the start for each i and going on right after each inserted argument. So an argument

@@ -13,6 +13,7 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using namespace Quarlo::Widget;
 using Input::Label;
 using Input::LabelStyle;
@@ -26,9 +27,6 @@ constexpr float kCornerRadius = 8;
 constexpr float kRowGap = 12;
 constexpr float kCaptionGap = 2;
 constexpr char32_t kCloseGlyph = 0xE711;
-constexpr int kTitleText = 65;        // "Image info"
-constexpr int kCloseText = 64;        // "Close"
-constexpr int kNothingOpenText = 88;  // "Open an image to see its details here."
 
 std::unique_ptr<Label> WrappedLabel(const std::string& text, LabelStyle style, TextTone tone) {
   auto label = std::make_unique<Label>(text, style);
@@ -58,7 +56,7 @@ InfoPanel::InfoPanel() {
   SetMargin(kOuterMargin, kOuterMargin, kOuterMargin, kOuterMargin);
   SetVisible(false);
   role = Role::Group;
-  SetAccessibleName(Text(kTitleText));
+  SetAccessibleName(Text(TextId::ImageInfo));
 
   auto body = std::make_unique<Quarlo::Widget::Grid>();
   body->AddColumn(TrackDefinition::Star());
@@ -70,13 +68,14 @@ InfoPanel::InfoPanel() {
   header->AddColumn(TrackDefinition::Star());
   header->AddColumn(TrackDefinition::Auto());
   header->SetMargin(16, 8, 8, 4);
-  auto* title = header->AddChildAt(std::make_unique<Label>(Text(kTitleText), LabelStyle::Subtitle), 0, 0);
+  auto* title =
+      header->AddChildAt(std::make_unique<Label>(Text(TextId::ImageInfo), LabelStyle::Subtitle), 0, 0);
   title->SetVerticalAlignment(Alignment::Center);
   close_ =
       header->AddChildAt(std::make_unique<Input::Button>(std::string(), Input::ButtonStyle::Subtle), 0, 1);
   close_->SetIcon(kCloseGlyph);
-  close_->toolTip = Text(kCloseText);
-  close_->SetAccessibleName(Text(kCloseText));
+  close_->toolTip = Text(TextId::Close);
+  close_->SetAccessibleName(Text(TextId::Close));
   close_->onClick = [this] {
     if (onClose) onClose();
   };
@@ -99,7 +98,7 @@ void InfoPanel::SetRows(const std::vector<InfoRow>& rows) {
 void InfoPanel::ShowNothingOpen() {
   rows_->ClearChildren();
   shown_.clear();
-  rows_->AddChild(WrappedLabel(Text(kNothingOpenText), LabelStyle::Body, TextTone::Secondary));
+  rows_->AddChild(WrappedLabel(Text(TextId::NothingOpenInfo), LabelStyle::Body, TextTone::Secondary));
 }
 
 }  // namespace App

@@ -19,15 +19,9 @@ using Quarlo::View::LoadedPicture;
 using Quarlo::View::PictureItem;
 using Quarlo::View::PictureList;
 using Quarlo::View::PictureMetadata;
+using Quarlo::View::TextId;
 
 namespace {
-
-constexpr int kPixelsText = 69;    // "{0} × {1} pixels"
-constexpr int kBitsText = 72;      // "{0}-bit"
-constexpr int kFramesText = 83;    // "{0}"
-constexpr int kCutShortText = 84;  // "{0} (only as many as fit in memory)"
-constexpr int kOrientedText = 87;  // "EXIF orientation {0} applied"
-constexpr int kBytesText = 89;     // "{0} bytes"
 
 // Names and camera texts are bytes as stored; what is not UTF-8 is shown as replacement characters.
 class RowList {
@@ -50,13 +44,13 @@ std::string LocationText(const PictureList& list, const PictureItem& item) {
 }
 
 bool IsUsable(const LoadedPicture* picture) {
-  return picture && picture->error == Quarlo::View::LoadError::None && !picture->tiles.empty();
+  return Quarlo::View::IsShowable(picture) && !picture->tiles.empty();
 }
 
 // "JPEG, 24-bit": the format name with the stored bit depth when the decoder knows it.
 std::string FormatAndDepth(const LoadedPicture& picture) {
   if (picture.bitsPerPixel < 1) return picture.format;
-  return picture.format + ", " + FormatText(kBitsText, {std::to_string(picture.bitsPerPixel)});
+  return picture.format + ", " + FormatText(TextId::Bits, {std::to_string(picture.bitsPerPixel)});
 }
 
 std::string GpsText(const PictureMetadata& metadata) {
@@ -66,12 +60,12 @@ std::string GpsText(const PictureMetadata& metadata) {
 
 std::string OrientationText(const PictureMetadata& metadata, bool applyOrientation) {
   if (metadata.orientation <= 1 || !applyOrientation) return {};
-  return FormatText(kOrientedText, {std::to_string(metadata.orientation)});
+  return FormatText(TextId::OrientationApplied, {std::to_string(metadata.orientation)});
 }
 
 std::string FramesText(const LoadedPicture& picture) {
   if (picture.frames.size() <= 1) return {};
-  return FormatText(picture.framesTruncated ? kCutShortText : kFramesText,
+  return FormatText(picture.framesTruncated ? TextId::FramesCutShort : TextId::Frames,
                     {std::to_string(picture.frames.size())});
 }
 
@@ -102,7 +96,7 @@ std::vector<InfoRow> InfoRowsFor(const PictureList& list, size_t index, const Lo
   rows.Add(InfoCaption::Location, LocationText(list, item));
   if (usable) {
     rows.Add(InfoCaption::Dimensions,
-             FormatText(kPixelsText, {FormatThousands(picture->width), FormatThousands(picture->height)}));
+             FormatText(TextId::Pixels, {FormatThousands(picture->width), FormatThousands(picture->height)}));
   }
   if (item.size != 0) rows.Add(InfoCaption::FileSize, FileSizeText(item.size));
   if (usable) rows.Add(InfoCaption::Format, FormatAndDepth(*picture));
@@ -130,7 +124,8 @@ std::string ExposureText(const std::string& exposure, const std::string& fNumber
 }
 
 std::string FileSizeText(uint64_t bytes) {
-  return Quarlo::View::FormatByteSize(bytes) + " (" + FormatText(kBytesText, {FormatThousands(bytes)}) + ")";
+  return Quarlo::View::FormatByteSize(bytes) + " (" + FormatText(TextId::Bytes, {FormatThousands(bytes)}) +
+         ")";
 }
 
 bool InfoPanelVisible(bool infoShown, bool listOpen, bool imageListShown) {

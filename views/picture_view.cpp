@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/strings.h"
 #include "widget/host.h"
@@ -9,6 +10,7 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using Quarlo::Widget::Canvas;
 using Quarlo::Widget::Color;
 using Quarlo::Widget::CursorKind;
@@ -23,15 +25,9 @@ namespace {
 
 // A frame whose remaining time is within this of zero is due.
 constexpr double kFrameDueEpsilon = 1e-6;
-constexpr int kLoadingTextId = 28;  // "Loading"
 constexpr float kLoadingTextSize = 16;
 constexpr Color kLoadingOnDark = Color::FromBytes(200, 200, 200);
 constexpr Color kLoadingOnLight = Color::FromBytes(80, 80, 80);
-
-bool IsShowable(const PicturePtr& picture) {
-  return picture && picture->error == Quarlo::View::LoadError::None && !picture->frames.empty() &&
-         picture->width > 0 && picture->height > 0;
-}
 
 Matrix ToCanvas(const ViewMatrix& m) {
   return Matrix{static_cast<float>(m.m11), static_cast<float>(m.m12), static_cast<float>(m.m21),
@@ -94,13 +90,12 @@ void PictureView::OnDetached() {
 
 // --- Pages ---
 
-void PictureView::SetPages(std::vector<PicturePtr> pages, float gap, bool reset, bool startAtEnd,
-                           bool startFromRight) {
+void PictureView::SetPages(std::vector<PicturePtr> pages, float gap, ContentEntry entry) {
   CancelLoading();
   loadingShown_ = false;
   pages_.clear();
   for (PicturePtr& picture : pages) {
-    if (IsShowable(picture)) pages_.push_back(std::move(picture));
+    if (Quarlo::View::IsShowable(picture.get())) pages_.push_back(std::move(picture));
   }
   std::vector<Size> sizes;
   for (const PicturePtr& picture : pages_) {
@@ -111,7 +106,7 @@ void PictureView::SetPages(std::vector<PicturePtr> pages, float gap, bool reset,
   tileBitmaps_.KeepOnly(pages_);
   StopAnimation();
   frameIndex_.assign(pages_.size(), 0);
-  zoom_.SetContent(layout.content, reset, startAtEnd, startFromRight);
+  zoom_.SetContent(layout.content, entry);
   StartAnimation();
   Repaint();
   Changed();
@@ -131,7 +126,7 @@ void PictureView::DropPages() {
   placements_.clear();
   frameIndex_.clear();
   tileBitmaps_.Clear();
-  zoom_.SetContent(Size{}, false, false, zoom_.StartsFromRight());
+  zoom_.SetContent(Size{}, {.reset = false, .atEnd = false, .fromRight = zoom_.StartsFromRight()});
 }
 
 void PictureView::ShowLoadingAfterDelay() {
@@ -261,6 +256,13 @@ void PictureView::StopAnimation() {
 }
 
 void PictureView::Tick(AnimationClock& clock) {
+  // A view nobody sees (under the image list, in a hidden frame) keeps no clock running and draws
+  // nothing; its next paint starts the clock again.
+  if (!IsVisibleInTree()) {
+    StopAnimation();
+    stoppedHidden_ = true;
+    return;
+  }
   bool changed = false;
   for (size_t page = 0; page < pages_.size() && page < clock.remaining.size(); ++page) {
     const size_t count = pages_[page]->frames.size();
@@ -281,6 +283,7 @@ void PictureView::ReviveLostTimers() {
     animationTimer_ = 0;
     StartAnimation();
   }
+  if (std::exchange(stoppedHidden_, false)) StartAnimation();
 }
 
 // --- Painting ---
@@ -321,7 +324,7 @@ void PictureView::PaintPages(Canvas& canvas) {
 
 void PictureView::PaintLoading(Canvas& canvas, bool dark) {
   if (!loadingText_) {
-    loadingText_ = TextLayout::Create(Quarlo::View::Text(kLoadingTextId),
+    loadingText_ = TextLayout::Create(Quarlo::View::Text(TextId::Loading),
                                       Quarlo::Widget::TextStyle{"", kLoadingTextSize},
                                       Size{Quarlo::Widget::kUnbounded, Quarlo::Widget::kUnbounded}, {});
   }

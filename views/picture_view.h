@@ -57,9 +57,9 @@ class PictureView : public ShownView {
   // Shows the pictures (left-to-right screen order) that are present, decoded without error, with a
   // frame and a size; the others are skipped. gap is in content pixels between pages. reset: another
   // picture or spread (rotation and flips clear, the zoom is refitted unless the zoom lock keeps it,
-  // the start position is taken: the bottom edge with startAtEnd, the right edge with startFromRight).
+  // the start position is taken: the bottom edge with atEnd, the right edge with fromRight).
   // Cancels the loading placeholder; restarts animations from their first frames.
-  void SetPages(std::vector<PicturePtr> pages, float gap, bool reset, bool startAtEnd, bool startFromRight);
+  void SetPages(std::vector<PicturePtr> pages, float gap, ContentEntry entry);
   // Empties the view: no pages, no bitmaps, no animation, no placeholder.
   void Clear();
   // Pictures of the next spread are not decoded yet: the shown pages stay, and the "Loading"
@@ -151,6 +151,7 @@ class PictureView : public ShownView {
   ZoomModel zoom_;
   std::vector<size_t> frameIndex_;
   bool animationPaused_ = false;
+  bool stoppedHidden_ = false;  // the clock stopped while nobody saw the view
   uint64_t animationTimer_ = 0;
   uint64_t loadingTimer_ = 0;
   bool loadingShown_ = false;

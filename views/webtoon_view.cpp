@@ -202,11 +202,7 @@ void WebtoonView::UpdateNaturalWidth() {
 
 PicturePtr WebtoonView::Drawable(size_t index) const {
   PicturePtr picture = pictureSource_ ? pictureSource_(index) : nullptr;
-  if (!picture || picture->error != Quarlo::View::LoadError::None || picture->frames.empty() ||
-      picture->width <= 0 || picture->height <= 0) {
-    return nullptr;
-  }
-  return picture;
+  return Quarlo::View::IsShowable(picture.get()) ? picture : nullptr;
 }
 
 // --- Position ---
@@ -266,7 +262,7 @@ void WebtoonView::PaintPicture(Canvas& canvas, size_t index, double x0, bool dar
   const Rect rect{static_cast<float>(x0), static_cast<float>((layout_.tops[index] - scrollY_) * scale),
                   static_cast<float>(StripWidth()), static_cast<float>(layout_.heights[index] * scale)};
   const PicturePtr found = pictureSource_(index);
-  const bool failed = found && (found->error != Quarlo::View::LoadError::None || found->frames.empty());
+  const bool failed = found && !Quarlo::View::IsShowable(found.get());
   if (!found || failed) {
     canvas.FillRect(Intersection(rect, view), dark ? kPlaceholderOnDark : kPlaceholderOnLight);
     if (failed) {

@@ -14,6 +14,7 @@
 
 namespace App {
 
+using Quarlo::View::TextId;
 using namespace Quarlo::Widget;
 using namespace Quarlo::Widget::Input;
 using Quarlo::View::Text;
@@ -36,7 +37,7 @@ std::unique_ptr<Label> CentredLabel(const std::string& text, LabelStyle style, b
   return label;
 }
 
-std::unique_ptr<Button> ActionButton(int textId, ButtonStyle style, char32_t icon, const std::string& tip,
+std::unique_ptr<Button> ActionButton(TextId textId, ButtonStyle style, char32_t icon, const std::string& tip,
                                      std::function<void()> action) {
   auto button = std::make_unique<Button>(Text(textId), style);
   button->SetIcon(icon);
@@ -58,19 +59,19 @@ WelcomePanel::WelcomePanel(Actions actions, const std::string& openFileTip, cons
   icon->SetTone(TextTone::Accent);
   icon->SetHorizontalAlignment(Alignment::Center);
   column->AddChild(std::move(icon));
-  column->AddChild(CentredLabel(Text(0), LabelStyle::Title, false));
-  column->AddChild(CentredLabel(Text(5), LabelStyle::Body, true));
+  column->AddChild(CentredLabel(Text(TextId::ProgramName), LabelStyle::Title, false));
+  column->AddChild(CentredLabel(Text(TextId::WelcomeHint), LabelStyle::Body, true));
   auto buttons = std::make_unique<Stack>(false, 8);
   buttons->SetHorizontalAlignment(Alignment::Center);
   buttons->SetMargin(0, 8, 0, 0);
-  buttons->AddChild(ActionButton(7, ButtonStyle::Accent, kOpenGlyph, openFileTip, [this] {
+  buttons->AddChild(ActionButton(TextId::OpenFile, ButtonStyle::Accent, kOpenGlyph, openFileTip, [this] {
     if (actions_.openFile) actions_.openFile();
   }));
-  buttons->AddChild(ActionButton(8, ButtonStyle::Standard, kFolderGlyph, openFolderTip, [this] {
+  buttons->AddChild(ActionButton(TextId::OpenFolder, ButtonStyle::Standard, kFolderGlyph, openFolderTip, [this] {
     if (actions_.openFolder) actions_.openFolder();
   }));
   column->AddChild(std::move(buttons));
-  auto hint = CentredLabel(Text(6), LabelStyle::Caption, false);
+  auto hint = CentredLabel(Text(TextId::WelcomeDropHint), LabelStyle::Caption, false);
   hint->SetTone(TextTone::Secondary);
   column->AddChild(std::move(hint));
   auto recent = std::make_unique<Stack>(true, 2);
@@ -93,10 +94,10 @@ void WelcomePanel::FillRecent(const std::vector<std::string>& recent) {
   header->AddRow(TrackDefinition::Auto());
   header->AddColumn(TrackDefinition::Star());
   header->AddColumn(TrackDefinition::Auto());
-  auto title = std::make_unique<Label>(Text(9), LabelStyle::Subtitle);
+  auto title = std::make_unique<Label>(Text(TextId::Recent), LabelStyle::Subtitle);
   title->SetVerticalAlignment(Alignment::Center);
   header->AddChildAt(std::move(title), 0, 0);
-  auto clear = std::make_unique<Button>(Text(10), ButtonStyle::Subtle);
+  auto clear = std::make_unique<Button>(Text(TextId::ClearList), ButtonStyle::Subtle);
   clear->onClick = [this] { PostAction(actions_.clearRecent); };
   header->AddChildAt(std::move(clear), 0, 1);
   recent_->AddChild(std::move(header));

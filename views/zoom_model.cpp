@@ -139,16 +139,16 @@ bool ZoomModel::CanPanY() const {
   return HasContent() && RotatedHeight() * DipsPerPixel() > viewport_.height + kPanSlack;
 }
 
-void ZoomModel::SetContent(Size content, bool reset, bool startAtEnd, bool startFromRight) {
+void ZoomModel::SetContent(Size content, ContentEntry entry) {
   contentWidth_ = Dimension(content.width);
   contentHeight_ = Dimension(content.height);
-  startFromRight_ = startFromRight;
-  if (reset) {
+  startFromRight_ = entry.fromRight;
+  if (entry.reset) {
     rotation_ = 0;
     flipHorizontal_ = flipVertical_ = false;
     // With the lock on, a zoom the user chose carries over; a fitted zoom is refitted.
     if (!(zoomLocked_ && zoomIsManual_)) Refit();
-    ResetPosition(startAtEnd);
+    ResetPosition(entry.atEnd);
   } else if (zoomIsManual_) {
     ClampPan();
   } else {

@@ -47,6 +47,14 @@ struct ViewMatrix {
   Quarlo::Widget::Rect MapRectBack(const Quarlo::Widget::Rect& r) const;
 };
 
+// How new content comes on screen: as another picture or spread (reset) or as the same one drawn anew
+// (a full picture replacing its preview), and which edge shows first.
+struct ContentEntry {
+  bool reset = true;
+  bool atEnd = false;      // the bottom edge, as when paging back opens the previous picture at its end
+  bool fromRight = false;  // the right edge, as right-to-left reading starts
+};
+
 class ZoomModel {
  public:
   // --- Inputs from the picture view ---
@@ -54,7 +62,7 @@ class ZoomModel {
   // Called by the picture view whenever its pages are replaced. With reset (another picture or
   // spread) rotation and flips clear, the zoom is refitted unless the zoom lock keeps a manual zoom,
   // and the start position is taken; without reset a manual zoom is only clamped.
-  void SetContent(Quarlo::Widget::Size content, bool reset, bool startAtEnd, bool startFromRight);
+  void SetContent(Quarlo::Widget::Size content, ContentEntry entry);
 
   // Called from the view's arrange. Returns false when the size did not change (nothing to do).
   bool ViewportResized(Quarlo::Widget::Size viewport);

@@ -463,7 +463,16 @@ TEST(LoadPictureTest, HeifAndAvifDecodeWhereTheirCodecsExist) {
   if (decoded == 0) GTEST_SKIP() << "libheif has neither HEVC nor AV1 here";
 }
 
-TEST(LoadPictureTest, GifIsAnAnimationOnlyWithoutABox) {
+// What the viewer asks for a picture on screen: a preview that fits its window.
+DecodeOptions ViewerPreview(int32_t width, int32_t height) {
+  DecodeOptions options;
+  options.preview = true;
+  options.maxWidth = width;
+  options.maxHeight = height;
+  return options;
+}
+
+TEST(LoadPictureTest, GifIsAnAnimationWithoutABoxAndForTheViewersPreviewButAThumbnailIsItsFirstFrame) {
   Fx::TestGif two{.width = 600,
                   .height = 300,
                   .frames = {Fx::FilledGifFrame(0, 0, 600, 300, Fx::kGifRed),
@@ -476,6 +485,11 @@ TEST(LoadPictureTest, GifIsAnAnimationOnlyWithoutABox) {
   ASSERT_EQ(animation->frames.size(), 2u);
   EXPECT_EQ(animation->cost, 2u * 600 * 300 * 4 + 256);
   EXPECT_EQ(animation->tiles.size(), 2u);
+  // A preview request cannot shrink a GIF cheaply, so it decodes it whole: every frame, or it never plays.
+  auto shown = Decode(bytes, ViewerPreview(300, 150));
+  ASSERT_EQ(shown->error, LoadError::None);
+  EXPECT_FALSE(shown->preview);
+  EXPECT_EQ(shown->frames.size(), 2u);
   auto thumbnail = Decode(bytes, ThumbnailOptions({}));
   ASSERT_EQ(thumbnail->error, LoadError::None);
   ASSERT_EQ(thumbnail->frames.size(), 1u);
@@ -489,7 +503,7 @@ TEST(LoadPictureTest, GifIsAnAnimationOnlyWithoutABox) {
   EXPECT_EQ(still->frames[0].delayMs, 0u);
 }
 
-TEST(LoadPictureTest, AnimatedWebpIsItsFirstFrameAsAThumbnail) {
+TEST(LoadPictureTest, AnimatedWebpPlaysInTheViewerAndIsItsFirstFrameAsAThumbnail) {
   auto bytes = Fx::EncodeAnimatedWebp(
       {RgbaImage::Filled(400, 200, 255, 0, 0), RgbaImage::Filled(400, 200, 0, 0, 255)}, 50);
   auto animation = Decode(bytes, {}, "a.webp");
@@ -497,6 +511,7 @@ TEST(LoadPictureTest, AnimatedWebpIsItsFirstFrameAsAThumbnail) {
   EXPECT_EQ(animation->format, "WebP");
   EXPECT_EQ(animation->bitsPerPixel, 32);
   EXPECT_EQ(animation->frames.size(), 2u);
+  EXPECT_EQ(Decode(bytes, ViewerPreview(200, 100), "a.webp")->frames.size(), 2u);
   auto thumbnail = Decode(bytes, ThumbnailOptions({}), "a.webp");
   ASSERT_EQ(thumbnail->error, LoadError::None);
   ASSERT_EQ(thumbnail->frames.size(), 1u);

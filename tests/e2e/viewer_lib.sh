@@ -6,6 +6,16 @@ export QUARLO_VIEW_SETTINGS_KEY='Software\QuarloTest' QUARLO_VIEW_INSTANCE="e2e-
 hive="$XDG_CONFIG_HOME/quarloview/registry.txt"
 samples="$QUARLO_SOURCE_DIR/samples"
 
+# settings NAME=DWORD...: the settings the next viewer starts with.
+settings() {
+  mkdir -p "$(dirname "$hive")"
+  { echo 'QuarloView hive 1'
+    echo '["Software\QuarloTest"]'
+    local pair
+    for pair in "$@"; do echo "\"${pair%%=*}\" = dword ${pair#*=}"; done
+  } > "$hive"
+}
+
 # start_viewer [ARGS...]: starts the viewer in the background and waits for its "started" line.
 start_viewer() {
   local before

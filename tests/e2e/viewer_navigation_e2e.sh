@@ -13,16 +13,6 @@ for n in 1 2; do cp "$samples/2.jpg" "$tree/c/c$n.jpg"; cp "$samples/10.png" "$t
 echo "no pictures" > "$tree/d/notes.txt"
 (cd "$tree/a" && /usr/bin/python3 -m zipfile -c "$tree/b.zip" a1.png a2.png)
 
-# settings NAME=DWORD...: the settings the next viewer starts with.
-settings() {
-  mkdir -p "$(dirname "$hive")"
-  { echo 'QuarloView hive 1'
-    echo '["Software\QuarloTest"]'
-    local pair
-    for pair in "$@"; do echo "\"${pair%%=*}\" = dword ${pair#*=}"; done
-  } > "$hive"
-}
-
 # press KEY: a real key press in the focused viewer window (looked up once per viewer).
 press() {
   if [[ -z ${window:-} ]]; then

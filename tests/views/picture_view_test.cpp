@@ -95,7 +95,7 @@ class PictureViewTest : public testing::Test {
   void Resize(Size size) { hosted.Resize(size); }
 
   void Show(std::vector<PicturePtr> pages, float gap = 0, bool startFromRight = false) {
-    view->SetPages(std::move(pages), gap, true, false, startFromRight);
+    view->SetPages(std::move(pages), gap, {.reset = true, .atEnd = false, .fromRight = startFromRight});
   }
 
   // Moves the clock to an absolute time, firing timers on the way.
@@ -356,7 +356,7 @@ TEST_F(PictureViewTest, FullPictureReplacesItsPreviewInPlace) {
   const double zoom = view->Zoom();
   const auto panX = view->Model().PanX(), panY = view->Model().PanY();
   const PicturePtr full = Picture(4000, 3000);
-  view->SetPages({full}, 0, false, false, false);
+  view->SetPages({full}, 0, {.reset = false, .atEnd = false, .fromRight = false});
   EXPECT_EQ(view->Zoom(), zoom);
   EXPECT_EQ(view->Model().Rotation(), 1);
   EXPECT_EQ(view->Model().PanX(), panX);
@@ -513,7 +513,7 @@ TEST_F(PictureViewTest, NewPagesAndClearStopTheClockAndStartAtTheFirstFrame) {
   Show({Animation({100, 100})});
   At(0.15);
   ASSERT_EQ(view->FrameIndex(0), 1u);
-  view->SetPages({Animation({100, 100})}, 0, false, false, false);
+  view->SetPages({Animation({100, 100})}, 0, {.reset = false, .atEnd = false, .fromRight = false});
   EXPECT_EQ(view->FrameIndex(0), 0u) << "also without reset";
   EXPECT_EQ(host.TimerCount(), 1u);
   view->Clear();

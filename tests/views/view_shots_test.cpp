@@ -76,7 +76,7 @@ TEST_F(ViewShotsTest, ShrunkPhotoIsDrawnInPlaceFromItsCopies) {
   HostedView<PictureView> hosted{Size{900, 700}};
   FakeHost& host = hosted.host;
   PictureView* view = hosted.view;
-  view->SetPages({MakePicture(made)}, 0, true, false, false);
+  view->SetPages({MakePicture(made)}, 0, {.reset = true, .atEnd = false, .fromRight = false});
   const PixelImage image = Render(host, {900, 700});
   Save(image, "picture-view-fit.png");
   ASSERT_EQ(image.width, 900u);
@@ -106,7 +106,7 @@ TEST_F(ViewShotsTest, EnlargedPixelArtKeepsHardEdgesWithoutSmoothing) {
   appearance.smooth = false;
   view->SetAppearance(appearance);
   view->SetFitMode(FitMode::Fill);
-  view->SetPages({MakePicture(made)}, 0, true, false, false);
+  view->SetPages({MakePicture(made)}, 0, {.reset = true, .atEnd = false, .fromRight = false});
   const PixelImage image = Render(host, {300, 300});
   Save(image, "picture-view-pixel-art.png");
   EXPECT_EQ(PixelAt(image, 29, 15).g, 255);
@@ -137,7 +137,8 @@ TEST_F(ViewShotsTest, TransparentSpreadShowsTheCheckerboardBehindIt) {
   appearance.useThemeBackground = false;
   appearance.backgroundColor = Quarlo::Widget::Color{1, 1, 1, 1};
   view->SetAppearance(appearance);
-  view->SetPages({MakePicture(made), MakePicture(opaque)}, 20, true, false, false);
+  view->SetPages({MakePicture(made), MakePicture(opaque)}, 20,
+                 {.reset = true, .atEnd = false, .fromRight = false});
   const PixelImage image = Render(host, {640, 400});
   Save(image, "picture-view-spread-checkerboard.png");
   // The spread is 620 wide, so the left page starts at x 10; squares count from there.

@@ -22,7 +22,7 @@ ZoomModel Showing(Size content, Size viewport, FitMode mode = FitMode::Fit, doub
   model.SetDpiScale(dpiScale);
   model.ViewportResized(viewport);
   model.SetFitMode(mode);
-  model.SetContent(content, true, false, false);
+  model.SetContent(content, {.reset = true, .atEnd = false, .fromRight = false});
   return model;
 }
 
@@ -314,7 +314,7 @@ TEST(ZoomModelTest, StartPositions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.startAtEnd ? "end" : "start") + (c.startFromRight ? " right" : " left"));
     ZoomModel model = Showing({10, 10}, {800, 600}, FitMode::ActualSize);
-    model.SetContent({2000, 1500}, true, c.startAtEnd, c.startFromRight);
+    model.SetContent({2000, 1500}, {.reset = true, .atEnd = c.startAtEnd, .fromRight = c.startFromRight});
     EXPECT_DOUBLE_EQ(model.PanX(), c.panX);
     EXPECT_DOUBLE_EQ(model.PanY(), c.panY);
   }
@@ -323,7 +323,7 @@ TEST(ZoomModelTest, StartPositions) {
 TEST(ZoomModelTest, StartPositionOnlyMovesOverflowingAxes) {
   // Wide and short: overflows horizontally only, so vertically it stays centred.
   ZoomModel model = Showing({10, 10}, {800, 600}, FitMode::ActualSize);
-  model.SetContent({2000, 400}, true, true, true);
+  model.SetContent({2000, 400}, {.reset = true, .atEnd = true, .fromRight = true});
   EXPECT_DOUBLE_EQ(model.PanX(), 1600);
   EXPECT_DOUBLE_EQ(model.PanY(), 200);
 }
@@ -364,7 +364,7 @@ TEST(ZoomModelTest, ZoomLockCarriesAManualZoomToTheNextPicture) {
     ZoomModel model = Showing({1600, 1200}, {800, 600});
     model.SetZoomLocked(c.locked);
     if (c.manual) model.SetZoom(2.0);
-    model.SetContent({3000, 2000}, true, false, c.startFromRight);
+    model.SetContent({3000, 2000}, {.reset = true, .atEnd = false, .fromRight = c.startFromRight});
     EXPECT_DOUBLE_EQ(model.Zoom(), c.zoom);
     EXPECT_EQ(model.ZoomIsManual(), c.locked && c.manual);
     EXPECT_DOUBLE_EQ(model.PanX(), c.panX);
@@ -377,14 +377,15 @@ TEST(ZoomModelTest, NewPictureClearsRotationAndFlipsButRelayoutKeepsThem) {
   model.Rotate(+1);
   model.FlipHorizontal();
   model.FlipVertical();
-  model.SetContent({1700, 1200}, false, false, true);  // same pages, order changed
+  model.SetContent({1700, 1200},
+                   {.reset = false, .atEnd = false, .fromRight = true});  // same pages, order changed
   EXPECT_EQ(model.Rotation(), 1);
   EXPECT_TRUE(model.FlippedHorizontally());
   EXPECT_TRUE(model.FlippedVertically());
   EXPECT_TRUE(model.StartsFromRight());
   EXPECT_DOUBLE_EQ(model.Zoom(), 600.0 / 1700);  // refitted to the new size, still turned
 
-  model.SetContent({1700, 1200}, true, false, false);
+  model.SetContent({1700, 1200}, {.reset = true, .atEnd = false, .fromRight = false});
   EXPECT_EQ(model.Rotation(), 0);
   EXPECT_FALSE(model.FlippedHorizontally());
   EXPECT_FALSE(model.FlippedVertically());
@@ -394,7 +395,7 @@ TEST(ZoomModelTest, RelayoutWithManualZoomOnlyClamps) {
   ZoomModel model = Showing({4000, 3000}, {800, 600});
   model.SetZoom(1.0);
   model.ScrollBy(1e6, 0);  // right edge
-  model.SetContent({2000, 3000}, false, false, false);
+  model.SetContent({2000, 3000}, {.reset = false, .atEnd = false, .fromRight = false});
   EXPECT_DOUBLE_EQ(model.Zoom(), 1.0);
   EXPECT_DOUBLE_EQ(model.PanX(), 2000 - 400);
 }
@@ -543,8 +544,8 @@ TEST(ZoomModelTest, InvariantsHoldOverRandomOperations) {
         model.SetFitMode(static_cast<FitMode>(static_cast<int>(r * 5)));
         break;
       case 6:
-        model.SetContent({static_cast<float>(r * 5000 + 1), static_cast<float>(5000 - r * 4000)}, r < 0.5,
-                         r<0.3, r> 0.6);
+        model.SetContent({static_cast<float>(r * 5000 + 1), static_cast<float>(5000 - r * 4000)},
+                         {.reset = r < 0.5, .atEnd = r<0.3, .fromRight = r> 0.6});
         break;
       case 7:
         model.SetZoomLocked(r < 0.5);

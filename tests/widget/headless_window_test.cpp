@@ -313,7 +313,7 @@ TEST(CompositionUpdate, CountsTheCaretAndAttributesInUtf16Units) {
   }
 }
 
-TEST(KeyRoute, NewestRouteFirstThenThePreviousHookThenTheTree) {
+TEST(KeyRoute, NewestRouteFirstAndAModalRouteKeepsWhatNoRouteTookFromTheWindowAndTheTree) {
   Fixture f;
   f.window.SetFocus(f.plain, FocusReason::Programmatic);
   Log order;
@@ -341,20 +341,25 @@ TEST(KeyRoute, NewestRouteFirstThenThePreviousHookThenTheTree) {
                                             {}},
                        false);
   EXPECT_TRUE(menu->IsModal());
-  f.Native().KeyDown(Key('A'));
-  EXPECT_EQ(order, (Log{"list", "menu", "window"}));
-  EXPECT_EQ(f.log, (Log{"key 65 plain 0,0", "key 65 root 0,0"}));
+  // The open menu ignores the key, yet it owns the keyboard: neither the window's commands nor the
+  // focused widget see it.
+  EXPECT_TRUE(f.Native().KeyDown(Key('A')));
+  EXPECT_EQ(order, (Log{"list", "menu"}));
+  EXPECT_TRUE(f.log.empty());
   order.clear();
-  f.log.clear();
   menuTakes = true;
   EXPECT_TRUE(f.Native().KeyDown(Key('A')));
   EXPECT_EQ(order, (Log{"list", "menu"}));
   EXPECT_TRUE(f.log.empty());
-  // A route that ends while keys are routed: the next key skips it.
+  // Once the menu's route ends, what the other route leaves goes to the window's hook, then the tree.
   menu.reset();
   order.clear();
   EXPECT_TRUE(f.Native().KeyDown(Key((Vk::F1 + 4))));
   EXPECT_EQ(order, (Log{"list", "window"}));
+  order.clear();
+  f.Native().KeyDown(Key('A'));
+  EXPECT_EQ(order, (Log{"list", "window"}));
+  EXPECT_EQ(f.log, (Log{"key 65 plain 0,0", "key 65 root 0,0"}));
 }
 
 TEST(KeyRoute, AHandlerMayEndItsOwnRouteAndTheLastRouteGivesTheHooksBack) {

@@ -37,7 +37,12 @@ class TextSink : public Widget {
     text.push_back(static_cast<char>(event.codePoint));
     return true;
   }
+  bool OnKeyDown(const KeyEvent&) override {
+    ++keys;
+    return false;
+  }
   std::string text;
+  int keys = 0;  // key presses that reached the window below the menu
 };
 
 void Drain() { Application::Instance().DrainPosted(); }
@@ -162,9 +167,10 @@ TEST_F(MenuTest, ArrowsHomeAndEndSkipSeparatorsAndDisabledItemsAndWrap) {
     EXPECT_TRUE(Key(step.key));
     EXPECT_EQ(Hot(), step.hot) << "after key 0x" << std::hex << step.key;
   }
-  // Shift and Ctrl are left to the window; nothing else happened.
-  EXPECT_FALSE(Key(Vk::Shift));
+  // Shift does nothing in the menu, and the open menu keeps it from the window below.
+  EXPECT_TRUE(Key(Vk::Shift));
   EXPECT_TRUE(menu.IsOpen());
+  EXPECT_EQ(sink->keys, 0);
 }
 
 TEST_F(MenuTest, UpFromNoHighlightTakesTheLastItem) {
@@ -283,10 +289,23 @@ TEST_F(MenuTest, SharedAccessKeyCyclesAndAUniqueOneActivates) {
   EXPECT_EQ(sink->text, "k") << "once closed, the window takes text again";
 }
 
-TEST_F(MenuTest, AccessKeyWithCtrlIsLeftToTheWindow) {
+TEST_F(MenuTest, ChordsAndCommandKeysReachNeitherTheMenuNorTheWindowBelow) {
   Open(FileMenu());
-  EXPECT_FALSE(Key('S', {}, Modifier::Ctrl));
+  // Ctrl+S is no access key, and Delete, F2 and F11 are no menu keys: the menu ignores them, and since
+  // an open menu owns the keyboard, the window's commands and its focused widget never see them either.
+  for (const auto& [key, modifiers] : {std::pair<uint32_t, uint8_t>{'S', Modifier::Ctrl},
+                                       {Vk::Delete, 0},
+                                       {Vk::F1 + 1, 0},
+                                       {Vk::F1 + 10, 0}}) {
+    EXPECT_TRUE(Key(key, {}, modifiers)) << key;
+  }
   EXPECT_TRUE(menu.IsOpen());
+  EXPECT_TRUE(invoked.empty());
+  EXPECT_EQ(sink->keys, 0);
+  menu.Close();
+  Drain();
+  EXPECT_FALSE(Key(Vk::Delete));
+  EXPECT_EQ(sink->keys, 1) << "once the menu is gone, keys reach the window again";
 }
 
 TEST_F(MenuTest, CheckTogglesAndRadioClearsOnlyItsGroupInItsLevel) {

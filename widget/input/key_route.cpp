@@ -21,7 +21,7 @@ class Router : public std::enable_shared_from_this<Router> {
 
   // Points the host's preview hooks at this router.
   void Install();
-  uint64_t Add(RouteHandlers handlers);
+  uint64_t Add(RouteHandlers handlers, bool modal);
   void Remove(uint64_t id);
   // True while the host this router serves still exists.
   bool Serves(const Host& host) const { return host_ == &host && !hostAlive_.expired(); }
@@ -30,10 +30,14 @@ class Router : public std::enable_shared_from_this<Router> {
   struct Entry {
     uint64_t id = 0;
     RouteHandlers handlers;
+    bool modal = false;
   };
 
   // Newest route first, over a copy so handlers may add or remove routes; a route removed meanwhile is
-  // skipped. What no route consumed goes to the hook the host had before the router.
+  // skipped. What no route consumed goes to the hook the host had before the router, unless a modal route
+  // is still there: an open menu owns the keyboard, so a key it ignores (Delete, F2) never reaches the
+  // window's commands or a focused widget below it. A route that closed itself (a drop-down list on Tab)
+  // is gone by then and lets its key pass.
   template <typename Event, typename Member, typename Hook>
   bool Route(const Event& event, Member member, const Hook& previous) const {
     const std::vector<Entry> entries = entries_;
@@ -44,6 +48,8 @@ class Router : public std::enable_shared_from_this<Router> {
       if (handler && handler(event)) return true;
       if (alive.expired()) return true;
     }
+    if (alive.expired()) return true;
+    if (std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return e.modal; })) return true;
     return previous && previous(event);
   }
   bool Contains(uint64_t id) const {
@@ -121,9 +127,9 @@ Router::~Router() {
   host_->SetImePreview(std::move(previousIme_));
 }
 
-uint64_t Router::Add(RouteHandlers handlers) {
+uint64_t Router::Add(RouteHandlers handlers, bool modal) {
   const uint64_t id = nextId_++;
-  entries_.push_back(Entry{id, std::move(handlers)});
+  entries_.push_back(Entry{id, std::move(handlers), modal});
   return id;
 }
 
@@ -132,7 +138,7 @@ void Router::Remove(uint64_t id) {
 }
 
 KeyRoute::KeyRoute(Host& host, RouteHandlers handlers, bool modal) : router_(RouterFor(host)), modal_(modal) {
-  id_ = router_->Add(std::move(handlers));
+  id_ = router_->Add(std::move(handlers), modal);
 }
 
 KeyRoute::~KeyRoute() { router_->Remove(id_); }
