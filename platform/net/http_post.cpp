@@ -51,15 +51,34 @@ HeaderList HeadersOf(const HttpPost& request) {
   return HeaderList(list);
 }
 
-// Resolution and connection get one step each; a transfer that moves no byte for a step ends; the
-// whole request never takes longer than its four steps together.
-void SetTimeouts(CURL* handle, std::chrono::milliseconds step) {
-  const long stepMs = static_cast<long>(step.count());
-  const long stepSeconds = std::max(1L, (stepMs + 999) / 1000);
+// Tracks when bytes last moved, so that a send or a receive that stalls for a step ends the request.
+// Before the first byte moves, the connection's own time-out rules.
+struct StallWatch {
+  std::chrono::milliseconds step;
+  curl_off_t moved = 0;
+  std::chrono::steady_clock::time_point lastMove{};
+};
+
+int EndWhenStalled(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
+  auto& watch = *static_cast<StallWatch*>(target);
+  const auto now = std::chrono::steady_clock::now();
+  if (received + sent != watch.moved) {
+    watch.moved = received + sent;
+    watch.lastMove = now;
+    return 0;
+  }
+  return watch.moved > 0 && now - watch.lastMove > watch.step ? 1 : 0;
+}
+
+// Resolution and connection get one step each; sending and receiving end when no byte moves for a
+// step; the whole request never takes longer than its four steps together.
+void SetTimeouts(CURL* handle, StallWatch& watch) {
+  const long stepMs = static_cast<long>(watch.step.count());
   curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, 2 * stepMs);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, stepSeconds);
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, 4 * stepMs);
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, EndWhenStalled);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
 }
 
 HttpPostResult Failure(HttpPostStatus status, std::string detail) {
@@ -91,7 +110,8 @@ HttpPostResult PostHttp(const HttpPost& request) {
   curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepResponseStart);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.response);
-  SetTimeouts(easy, request.stepTimeout);
+  StallWatch watch{request.stepTimeout};
+  SetTimeouts(easy, watch);
 
   const CURLcode code = curl_easy_perform(easy);
   if (code != CURLE_OK) return Failure(HttpPostStatus::Failed, curl_easy_strerror(code));
