@@ -8,15 +8,16 @@ namespace Quarlo::Usage {
 namespace {
 
 constexpr std::array<std::string_view, 10> kUnreportedCommands = {
-    "Next", "Previous", "First", "Last", "Forward10", "Back10", "NextFolder", "PreviousFolder",
-    "ZoomIn", "ZoomOut"};
+    "Next",   "Previous",   "First",          "Last",   "Forward10",
+    "Back10", "NextFolder", "PreviousFolder", "ZoomIn", "ZoomOut"};
 
 bool IsFeatureByte(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
 }  // namespace
 
 bool IsFeatureName(std::string_view name) {
-  return !name.empty() && name.size() <= kMaxFeatureNameBytes && std::all_of(name.begin(), name.end(), IsFeatureByte);
+  return !name.empty() && name.size() <= kMaxFeatureNameBytes &&
+         std::all_of(name.begin(), name.end(), IsFeatureByte);
 }
 
 std::string SnakeCaseOf(std::string_view commandName) {
@@ -34,7 +35,8 @@ std::string SnakeCaseOf(std::string_view commandName) {
 }
 
 std::optional<std::string> ReportedFeatureOf(std::string_view commandName) {
-  if (std::find(kUnreportedCommands.begin(), kUnreportedCommands.end(), commandName) != kUnreportedCommands.end()) {
+  if (std::find(kUnreportedCommands.begin(), kUnreportedCommands.end(), commandName) !=
+      kUnreportedCommands.end()) {
     return std::nullopt;
   }
   return SnakeCaseOf(commandName);

@@ -41,10 +41,16 @@ void UsageClient::Report(std::string_view feature) {
 }
 
 void UsageClient::Flush(std::chrono::milliseconds timeout) {
-  std::unique_lock hold(lock_);
-  stopping_ = true;
-  wake_.notify_one();
-  finished_.wait_for(hold, timeout, [this] { return done_; });
+  {
+    std::unique_lock hold(lock_);
+    stopping_ = true;
+    wake_.notify_one();
+    if (!finished_.wait_for(hold, timeout, [this] { return done_; }) || joined_) return;
+    joined_ = true;
+  }
+  // The sender has posted its last batch and is returning; one that has not is left running, and the
+  // process may end with it.
+  sender_.join();
 }
 
 void UsageClient::RunSender() {
@@ -68,7 +74,8 @@ void UsageClient::RunSender() {
 void UsageClient::PostInBatches(const std::vector<UsageEvent>& events) const {
   const std::span<const UsageEvent> all(events);
   for (size_t start = 0; start < all.size(); start += kEventsPerRequest) {
-    const std::span<const UsageEvent> batch = all.subspan(start, std::min(kEventsPerRequest, all.size() - start));
+    const std::span<const UsageEvent> batch =
+        all.subspan(start, std::min(kEventsPerRequest, all.size() - start));
     Platform::HttpPost post;
     post.url = options_.requestUrl;
     post.userAgent = kUserAgent;

@@ -46,8 +46,8 @@ class UsageClient {
   // Queues a feature_use event; a name IsFeatureName refuses, a full queue or a flush already asked
   // for drop it. Callers: ReportFeature, from any thread.
   void Report(std::string_view feature);
-  // Asks the sender to post what is queued and end, then waits until it has or timeout has passed.
-  // Callers: FlushUsageStats at exit.
+  // Asks the sender to post what is queued and end, then waits until it has (and its thread is over) or
+  // timeout has passed. Callers: FlushUsageStats at exit.
   void Flush(std::chrono::milliseconds timeout);
 
  private:
@@ -62,6 +62,7 @@ class UsageClient {
   std::vector<UsageEvent> queue_;
   bool stopping_ = false;  // set by Flush: no more events are queued
   bool done_ = false;      // set by the sender when it has posted the last batch
+  bool joined_ = false;    // set by the flush that takes the ended sender back
   std::thread sender_;
 };
 

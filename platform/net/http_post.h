@@ -30,9 +30,9 @@ enum class HttpPostStatus {
 
 struct HttpPostResult {
   HttpPostStatus status = HttpPostStatus::Failed;
-  long httpStatus = 0;     // the answer's status code when Ok
-  std::string response;    // the start of the answer's body, at most kMaxResponseBytes
-  std::string detail;      // why it failed, in the library's words; empty when Ok
+  long httpStatus = 0;   // the answer's status code when Ok
+  std::string response;  // the start of the answer's body, at most kMaxResponseBytes
+  std::string detail;    // why it failed, in the library's words; empty when Ok
 };
 
 // Sends the request and waits for its answer or failure. Callers: the usage client's sender thread.

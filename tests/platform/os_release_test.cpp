@@ -21,9 +21,15 @@ TEST(OsReleaseValue, ReadsQuotedAndPlainValuesOfTheWholeKey) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"VERSION_ID", "12"},   {"ID", "debian"},   {"NAME", "Debian GNU/Linux"},
-      {"VARIANT", "Work station"}, {"PRETTY_NAME", "say \"hi\" \\ bye"}, {"EMPTY", ""},
-      {"MISSING", ""},        {"BROKEN", ""},     {"VERSION", ""},
+      {"VERSION_ID", "12"},
+      {"ID", "debian"},
+      {"NAME", "Debian GNU/Linux"},
+      {"VARIANT", "Work station"},
+      {"PRETTY_NAME", "say \"hi\" \\ bye"},
+      {"EMPTY", ""},
+      {"MISSING", ""},
+      {"BROKEN", ""},
+      {"VERSION", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(OsReleaseValue(kText, c.key), c.value) << c.key;
 }

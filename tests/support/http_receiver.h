@@ -17,7 +17,7 @@ namespace Quarlo::Test {
 
 struct ReceivedRequest {
   std::string method;
-  std::string target;                         // the path and query, as sent
+  std::string target;                          // the path and query, as sent
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
 

@@ -21,9 +21,7 @@ bool IsLowerHex(const std::string& text) {
   return text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-std::string StoredId(Hive& hive) {
-  return hive.Root().Open(kKey).value.GetString(kUsageIdValue).value;
-}
+std::string StoredId(Hive& hive) { return hive.Root().Open(kKey).value.GetString(kUsageIdValue).value; }
 
 bool FailingFill(std::span<uint8_t>) { return false; }
 

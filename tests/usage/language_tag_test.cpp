@@ -14,9 +14,18 @@ TEST(LanguageTag, TurnsALocaleNameIntoALowerCaseTag) {
     std::string locale;
     const char* tag;
   } cases[] = {
-      {"ko_KR.UTF-8", "ko-kr"},   {"en_US", "en-us"},     {"de", "de"},        {"sr_RS@latin", "sr-rs"},
-      {"zh_TW.Big5@x", "zh-tw"},  {"C", ""},              {"C.UTF-8", ""},     {"POSIX", ""},
-      {"", ""},                   {".UTF-8", ""},         {"ko KR", ""},       {"ko_KR\"x", ""},
+      {"ko_KR.UTF-8", "ko-kr"},
+      {"en_US", "en-us"},
+      {"de", "de"},
+      {"sr_RS@latin", "sr-rs"},
+      {"zh_TW.Big5@x", "zh-tw"},
+      {"C", ""},
+      {"C.UTF-8", ""},
+      {"POSIX", ""},
+      {"", ""},
+      {".UTF-8", ""},
+      {"ko KR", ""},
+      {"ko_KR\"x", ""},
       {std::string(85, 'a'), ""},
   };
   // The longest name a locale can have still gives a tag; one longer does not.
@@ -38,7 +47,8 @@ TEST(UserLanguageTag, TakesTheFirstLocaleVariableThatIsSet) {
       {nullptr, nullptr, "C.UTF-8", ""},
   };
   for (const auto& c : cases) {
-    for (const auto& [name, value] : {std::pair{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}}) {
+    for (const auto& [name, value] :
+         {std::pair{"LC_ALL", c.lcAll}, {"LC_MESSAGES", c.lcMessages}, {"LANG", c.lang}}) {
       if (value == nullptr) {
         unsetenv(name);
       } else {

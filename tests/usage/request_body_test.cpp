@@ -33,13 +33,14 @@ TEST(RequestBody, FeaturesFollowInOrderAndEmptyDeviceFactsAreLeftOut) {
   facts.language.clear();
   facts.osVersion.clear();
   const std::vector<UsageEvent> events = {{"app_start", ""}, {"feature_use", "zoom_fit"}};
-  EXPECT_EQ(RequestBody(facts, events),
-            R"({"client_id":"0123456789abcdef0123456789abcdef",)"
-            R"("device":{"category":"desktop","operating_system":"Linux"},"events":[)"
-            R"({"name":"app_start","params":{"program":"QuarloView","version":"0.1.0",)"
-            R"("session_id":"1700000000","engagement_time_msec":100}},)"
-            R"({"name":"feature_use","params":{"program":"QuarloView","version":"0.1.0","feature":"zoom_fit",)"
-            R"("session_id":"1700000000","engagement_time_msec":100}}]})");
+  EXPECT_EQ(
+      RequestBody(facts, events),
+      R"({"client_id":"0123456789abcdef0123456789abcdef",)"
+      R"("device":{"category":"desktop","operating_system":"Linux"},"events":[)"
+      R"({"name":"app_start","params":{"program":"QuarloView","version":"0.1.0",)"
+      R"("session_id":"1700000000","engagement_time_msec":100}},)"
+      R"({"name":"feature_use","params":{"program":"QuarloView","version":"0.1.0","feature":"zoom_fit",)"
+      R"("session_id":"1700000000","engagement_time_msec":100}}]})");
 }
 
 TEST(RequestBody, NoEventsGiveAnEmptyList) {

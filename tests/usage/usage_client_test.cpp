@@ -17,7 +17,8 @@ using Quarlo::Test::HttpReceiver;
 using Quarlo::Test::ReceivedRequest;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* kCollectTarget = "/mp/collect?measurement_id=G-TEST000000&api_secret=abcdefghij_klmnopqrstu";
+constexpr const char* kCollectTarget =
+    "/mp/collect?measurement_id=G-TEST000000&api_secret=abcdefghij_klmnopqrstu";
 
 const bool kNoProxies = (Quarlo::Test::ClearProxyEnvironment(), true);
 
@@ -57,7 +58,8 @@ std::vector<std::string> FeaturesIn(const std::string& body) {
 
 size_t EventsIn(const std::string& body) {
   size_t count = 0;
-  for (size_t at = body.find(R"({"name":)"); at != std::string::npos; at = body.find(R"({"name":)", at + 1)) ++count;
+  for (size_t at = body.find(R"({"name":)"); at != std::string::npos; at = body.find(R"({"name":)", at + 1))
+    ++count;
   return count;
 }
 
@@ -159,8 +161,16 @@ TEST_F(UsageClientTest, FlushPostsWhatIsQueuedAndLaterReportsAreDropped) {
 
 TEST_F(UsageClientTest, BadNamesAreDroppedAndNoPathReachesABody) {
   const auto client = StartFor(receiver_, kWakeInterval);
-  const std::string bad[] = {"/home/kim/Pictures/holiday.jpg", "holiday.jpg", "C:\\photos", "RotateLeft",
-                             "rotate-left", "rotate left", std::string(41, 'x'), "", "a\tb", "사진"};
+  const std::string bad[] = {"/home/kim/Pictures/holiday.jpg",
+                             "holiday.jpg",
+                             "C:\\photos",
+                             "RotateLeft",
+                             "rotate-left",
+                             "rotate left",
+                             std::string(41, 'x'),
+                             "",
+                             "a\tb",
+                             "사진"};
   for (const std::string& name : bad) client->Report(name);
   client->Report("rotate_left");
   client->Flush(1500ms);

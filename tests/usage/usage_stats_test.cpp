@@ -137,8 +137,10 @@ TEST(UsageStatsExit, AServerThatNeverAnswersDelaysTheExitAtMostTheFlushTime) {
         std::exit(held && waited >= 1450ms && waited < 1600ms ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
-  // The child process starts afresh and runs this test up to the flush, which takes well under a second.
-  EXPECT_LT(Clock::now() - started, kUsageFlushTimeout + 1000ms);
+  // The child starts afresh and ends once its flush gave up. The margin covers the child's start and a
+  // sanitizer's work at exit (the thread sanitizer waits a second); a process that waited for its sender
+  // would take the request's 5-second step beyond the flush.
+  EXPECT_LT(Clock::now() - started, kUsageFlushTimeout + 2000ms);
 }
 
 }  // namespace
