@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/about_dialog.h"
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/screenshot_run.h"
@@ -16,6 +17,7 @@
 #include "core/strings.h"
 #include "core/trace.h"
 #include "platform/memory_return.h"
+#include "usage/usage_stats.h"
 #include "widget/application.h"
 #include "widget/kit/single_instance.h"
 
@@ -74,6 +76,19 @@ struct ToolkitSession {
   ~ToolkitSession() { Application::Instance().Finish(); }
 };
 
+// The usage client of a full start: started outside test mode (a build without a deployment never starts
+// it), and flushed for at most 1500 ms when the run ends, after the window is gone and before the link.
+struct UsageSession {
+  UsageSession() {
+    if (Env().settingsKey.empty()) {
+      Quarlo::Usage::StartBuiltInUsageStats("QuarloView", kProgramVersion, Quarlo::View::SettingsKeyPath());
+    }
+  }
+  UsageSession(const UsageSession&) = delete;
+  UsageSession& operator=(const UsageSession&) = delete;
+  ~UsageSession() { Quarlo::Usage::FlushUsageStats(Quarlo::Usage::kUsageFlushTimeout); }
+};
+
 }  // namespace
 
 int RunStart(const CommandLine& line) {
@@ -91,6 +106,7 @@ int RunStart(const CommandLine& line) {
   }
 
   Quarlo::Platform::ReturnLargeBlocksAtOnce();
+  const UsageSession usage;
   Program program;
   MainWindow& window = program.Window();
   if (!shots && !line.path.empty()) window.Open(line.path);

@@ -17,6 +17,8 @@ packages=(
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip dbus at-spi2-core python3-pyatspi zip
   libjpeg-turbo-progs webp
+  # The end-to-end check that a default build opens no network connection
+  strace
   # Keyboard layouts switched by the key end-to-end test (setxkbmap)
   x11-xkb-utils xkb-data
   # Korean typed through an input method in the composition end-to-end test
