@@ -44,7 +44,8 @@ bool TakeFirstFrame(const LoadedPicture& picture, Pixels& out) {
       return false;
     for (int32_t row = 0; row < tile.height; ++row) {
       const uint8_t* from = tile.pixels->data() + size_t(row) * tile.width * 4;
-      std::memcpy(out.bytes.data() + (size_t(tile.y + row) * out.width + tile.x) * 4, from, size_t(tile.width) * 4);
+      std::memcpy(out.bytes.data() + (size_t(tile.y + row) * out.width + tile.x) * 4, from,
+                  size_t(tile.width) * 4);
     }
   }
   return true;
@@ -74,7 +75,9 @@ DecodeOptions DecodeOptionsFor(const ConvertJob& job, const EmbeddedMetadata& me
   return decode;
 }
 
-Imaging::EncodedFormat EncodedFormatOf(ConvertFormat format) { return Imaging::EncodedFormat(int32_t(format)); }
+Imaging::EncodedFormat EncodedFormatOf(ConvertFormat format) {
+  return Imaging::EncodedFormat(int32_t(format));
+}
 
 // The EXIF block for the copy: its orientation set to 1 when the pixels were turned by it.
 std::vector<uint8_t> ExifForCopy(EmbeddedMetadata& metadata, const DecodeOptions& decode) {
@@ -99,7 +102,8 @@ std::string WritablePath(const ConvertJob& job, const PictureItem& item) {
   std::string path = TargetPath(item.name, job.destination, job.options);
   if (path.empty()) return path;
   const std::string& source = item.path.empty() ? job.archivePath : item.path;
-  if (!source.empty() && (path == source || SameFile(path, source))) path = UniqueName(job.destination, FileNameOf(path));
+  if (!source.empty() && (path == source || SameFile(path, source)))
+    path = UniqueName(job.destination, FileNameOf(path));
   return path;
 }
 
@@ -151,18 +155,20 @@ bool ConvertOne(const ConvertJob& job, const PictureItem& item) {
       if (!TakeFirstFrame(*picture, pixels)) return false;
     }
     // The header may not have told the size (a damaged or unusual file): the decoded one decides.
-    const PixelSize target = metadata.width > 0 ? wanted : TargetSize(pixels.width, pixels.height, job.options);
+    const PixelSize target =
+        metadata.width > 0 ? wanted : TargetSize(pixels.width, pixels.height, job.options);
     if (target.width != pixels.width || target.height != pixels.height) {
-      pixels.bytes = Imaging::ResizePixels(pixels.bytes.data(), uint32_t(pixels.width), uint32_t(pixels.height),
-                                           uint32_t(target.width), uint32_t(target.height));
+      pixels.bytes =
+          Imaging::ResizePixels(pixels.bytes.data(), uint32_t(pixels.width), uint32_t(pixels.height),
+                                uint32_t(target.width), uint32_t(target.height));
       if (pixels.bytes.empty()) return false;
     }
     const std::vector<uint8_t> exif = ExifForCopy(metadata, job.decode);
     const std::vector<uint8_t> icc = ProfileForCopy(metadata, job.decode);
     const Imaging::EncodeSettings settings{EncodedFormatOf(job.options.format), job.options.quality,
                                            job.options.lossless, exif, icc};
-    const std::vector<uint8_t> encoded =
-        Imaging::EncodePicture(std::move(pixels.bytes), uint32_t(target.width), uint32_t(target.height), settings);
+    const std::vector<uint8_t> encoded = Imaging::EncodePicture(
+        std::move(pixels.bytes), uint32_t(target.width), uint32_t(target.height), settings);
     if (encoded.empty()) return false;
     const std::string path = WritablePath(job, item);
     return !path.empty() && WriteReplacing(path, encoded, job.options.overwrite).Ok();

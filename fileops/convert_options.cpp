@@ -8,9 +8,9 @@
 namespace Quarlo::View {
 
 ConvertOptions ConvertOptionsOf(const Settings& s) {
-  return {s.convertFormat,    s.convertQuality,  s.convertLossless, s.convertResize,
-          s.convertLongEdge,  s.convertPercent,  s.convertBoxWidth, s.convertBoxHeight,
-          s.convertEnlarge,   s.convertFolder,   s.convertOverwrite};
+  return {s.convertFormat,   s.convertQuality, s.convertLossless, s.convertResize,
+          s.convertLongEdge, s.convertPercent, s.convertBoxWidth, s.convertBoxHeight,
+          s.convertEnlarge,  s.convertFolder,  s.convertOverwrite};
 }
 
 void StoreConvertOptions(const ConvertOptions& o, Settings& s) {
@@ -72,7 +72,8 @@ double ScaleFor(int64_t width, int64_t height, const ConvertOptions& o) {
     case ConvertResize::Percentage:
       return std::clamp(o.percent, kMinPercent, kMaxPercent) / 100.0;
     case ConvertResize::FitInBox:
-      return std::min(double(std::max(o.boxWidth, 1)) / double(width), double(std::max(o.boxHeight, 1)) / double(height));
+      return std::min(double(std::max(o.boxWidth, 1)) / double(width),
+                      double(std::max(o.boxHeight, 1)) / double(height));
     case ConvertResize::KeepSize:
       break;
   }

@@ -15,15 +15,15 @@ struct Settings;
 
 struct ConvertOptions {
   ConvertFormat format = ConvertFormat::Jpeg;
-  int quality = 90;  // JPEG and lossy WebP, 1 to 100
+  int quality = 90;       // JPEG and lossy WebP, 1 to 100
   bool lossless = false;  // WebP
   ConvertResize resize = ConvertResize::KeepSize;
-  int longEdge = 1920;  // pixels, 16 to 30,000
-  int percent = 50;  // 1 to 1,000
+  int longEdge = 1920;                    // pixels, 16 to 30,000
+  int percent = 50;                       // 1 to 1,000
   int boxWidth = 1920, boxHeight = 1080;  // pixels, 16 to 30,000
-  bool enlarge = false;  // pictures smaller than the target grow to it
-  std::string folder;  // empty: the picture's own folder
-  bool overwrite = false;  // replace files with the same name
+  bool enlarge = false;                   // pictures smaller than the target grow to it
+  std::string folder;                     // empty: the picture's own folder
+  bool overwrite = false;                 // replace files with the same name
 
   bool operator==(const ConvertOptions&) const = default;
 };

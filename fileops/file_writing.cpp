@@ -33,7 +33,9 @@ class Descriptor {
   int fd_;
 };
 
-WriteResult Failure(int error) { return {error == EEXIST ? WriteStatus::Exists : WriteStatus::Failed, error}; }
+WriteResult Failure(int error) {
+  return {error == EEXIST ? WriteStatus::Exists : WriteStatus::Failed, error};
+}
 
 // Writes every byte and flushes them to the disk; the errno of the failure, or 0.
 int WriteAll(int fd, std::span<const uint8_t> bytes) {
@@ -118,7 +120,8 @@ WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> byt
 }
 
 bool SameFile(const std::string& first, const std::string& second) {
-  struct stat a {}, b {};
+  struct stat a {
+  }, b{};
   return stat(first.c_str(), &a) == 0 && stat(second.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
 }

@@ -36,7 +36,8 @@ std::string UniqueName(std::string_view folder, std::string_view name) {
   return {};
 }
 
-std::string TargetPath(std::string_view itemName, std::string_view destination, const ConvertOptions& options) {
+std::string TargetPath(std::string_view itemName, std::string_view destination,
+                       const ConvertOptions& options) {
   const size_t slash = itemName.find_last_of("/\\");
   std::string_view base = slash == std::string_view::npos ? itemName : itemName.substr(slash + 1);
   base = base.substr(0, ExtensionDot(base));

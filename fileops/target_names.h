@@ -20,6 +20,7 @@ std::string UniqueName(std::string_view folder, std::string_view name);
 // The path a picture named itemName (a file or archive entry name; only the text after its last "/" or
 // "\\" counts) is converted to in destination: its stem with the format's extension, in the folder as
 // it is when replacing, else made unique. Empty when no unique name is left.
-std::string TargetPath(std::string_view itemName, std::string_view destination, const ConvertOptions& options);
+std::string TargetPath(std::string_view itemName, std::string_view destination,
+                       const ConvertOptions& options);
 
 }  // namespace Quarlo::View

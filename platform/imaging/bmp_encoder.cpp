@@ -15,8 +15,8 @@ constexpr uint32_t kFileHeaderSize = 14;
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kV5HeaderSize = 124;
 constexpr uint32_t kBiRgb = 0, kBiBitfields = 3;
-constexpr uint32_t kLcsSrgb = 0x73524742;  // 'sRGB'
-constexpr uint32_t kLcsGmImages = 4;       // perceptual intent
+constexpr uint32_t kLcsSrgb = 0x73524742;   // 'sRGB'
+constexpr uint32_t kLcsGmImages = 4;        // perceptual intent
 constexpr uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 
 class Writer {
@@ -40,7 +40,8 @@ std::vector<uint8_t> EncodeBmpFile(const uint8_t* bgra, uint32_t width, uint32_t
   const uint64_t rowBytes = (uint64_t(width) * bytesPerPixel + 3) / 4 * 4;
   const uint32_t headerSize = kFileHeaderSize + (hasAlpha ? kV5HeaderSize : kInfoHeaderSize);
   const uint64_t fileSize = headerSize + rowBytes * height;
-  if (fileSize > std::numeric_limits<uint32_t>::max() || width > uint32_t(std::numeric_limits<int32_t>::max()) ||
+  if (fileSize > std::numeric_limits<uint32_t>::max() ||
+      width > uint32_t(std::numeric_limits<int32_t>::max()) ||
       height > uint32_t(std::numeric_limits<int32_t>::max()))
     return {};
   std::vector<uint8_t> out;

@@ -60,7 +60,8 @@ bool MakePalette(const liq_palette& found, Palette& palette) {
   for (unsigned i = 0; i < found.count && i < unsigned(kPaletteSize); ++i) {
     const liq_color& colour = found.entries[i];
     palette.colours->Colors[i] = {colour.r, colour.g, colour.b};
-    if (colour.a < kAlphaThreshold && palette.transparent == NO_TRANSPARENT_COLOR) palette.transparent = int(i);
+    if (colour.a < kAlphaThreshold && palette.transparent == NO_TRANSPARENT_COLOR)
+      palette.transparent = int(i);
   }
   return true;
 }
@@ -80,7 +81,8 @@ bool WriteGif(const std::vector<uint8_t>& indices, uint32_t width, uint32_t heig
   }
   ok = ok && EGifPutImageDesc(gif, 0, 0, int(width), int(height), false, nullptr) == GIF_OK;
   for (uint32_t y = 0; ok && y < height; ++y)
-    ok = EGifPutLine(gif, const_cast<GifPixelType*>(indices.data() + size_t(y) * width), int(width)) == GIF_OK;
+    ok =
+        EGifPutLine(gif, const_cast<GifPixelType*>(indices.data() + size_t(y) * width), int(width)) == GIF_OK;
   return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
@@ -91,14 +93,16 @@ std::vector<uint8_t> EncodeGifFile(uint8_t* bgra, uint32_t width, uint32_t heigh
   PrepareForPalette(bgra, count);
   std::unique_ptr<liq_attr, AttrFree> attr(liq_attr_create());
   if (!attr || liq_set_max_colors(attr.get(), kPaletteSize) != LIQ_OK) return {};
-  std::unique_ptr<liq_image, ImageFree> image(liq_image_create_rgba(attr.get(), bgra, int(width), int(height), 0));
+  std::unique_ptr<liq_image, ImageFree> image(
+      liq_image_create_rgba(attr.get(), bgra, int(width), int(height), 0));
   if (!image) return {};
   liq_result* quantized = nullptr;
   if (liq_image_quantize(image.get(), attr.get(), &quantized) != LIQ_OK) return {};
   std::unique_ptr<liq_result, ResultFree> result(quantized);
   liq_set_dithering_level(result.get(), kFullDithering);
   std::vector<uint8_t> indices(count);
-  if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) != LIQ_OK) return {};
+  if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) != LIQ_OK)
+    return {};
   Palette palette;
   if (!MakePalette(*liq_get_palette(result.get()), palette)) return {};
   // An opaque picture needs no transparent entry even when the quantiser reports a faint one.

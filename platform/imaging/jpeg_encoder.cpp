@@ -1,14 +1,14 @@
 // JPEG through libjpeg-turbo, with the picture's EXIF block (APP1) and colour profile (APP2) kept.
 
-#include <cstddef>
-#include <cstdio>
-
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <csetjmp>
+#include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+// jpeglib.h uses size_t and FILE without declaring them.
+#include <jpeglib.h>
 
 #include "platform/imaging/format_encoders.h"
 
@@ -52,8 +52,8 @@ struct Session {
 };
 
 // Only plain data and the session live across the setjmp, so the long jump skips no destructor.
-bool Compress(Session& s, const uint8_t* bgra, uint32_t width, uint32_t height, const EncodeSettings& settings,
-              const std::vector<uint8_t>& exifPayload) {
+bool Compress(Session& s, const uint8_t* bgra, uint32_t width, uint32_t height,
+              const EncodeSettings& settings, const std::vector<uint8_t>& exifPayload) {
   if (setjmp(s.error.jump)) return false;
   jpeg_create_compress(&s.info);
   jpeg_mem_dest(&s.info, &s.output, &s.outputSize);
@@ -64,8 +64,10 @@ bool Compress(Session& s, const uint8_t* bgra, uint32_t width, uint32_t height, 
   jpeg_set_defaults(&s.info);
   jpeg_set_quality(&s.info, std::clamp(settings.quality, 1, 100), TRUE);
   jpeg_start_compress(&s.info, TRUE);
-  if (!exifPayload.empty()) jpeg_write_marker(&s.info, kApp1, exifPayload.data(), unsigned(exifPayload.size()));
-  if (!settings.icc.empty()) jpeg_write_icc_profile(&s.info, settings.icc.data(), unsigned(settings.icc.size()));
+  if (!exifPayload.empty())
+    jpeg_write_marker(&s.info, kApp1, exifPayload.data(), unsigned(exifPayload.size()));
+  if (!settings.icc.empty())
+    jpeg_write_icc_profile(&s.info, settings.icc.data(), unsigned(settings.icc.size()));
   while (s.info.next_scanline < height) {
     JSAMPROW row = const_cast<JSAMPROW>(bgra + size_t(s.info.next_scanline) * width * 4);
     jpeg_write_scanlines(&s.info, &row, 1);

@@ -22,7 +22,7 @@ inline constexpr uint32_t kGifLargestSide = 65535;
 
 struct EncodeSettings {
   EncodedFormat format = EncodedFormat::Jpeg;
-  int quality = 90;  // JPEG and lossy WebP, clamped to 1 to 100
+  int quality = 90;       // JPEG and lossy WebP, clamped to 1 to 100
   bool lossless = false;  // WebP only
   // A TIFF-structured EXIF block (no "Exif\0\0" prefix) and an RGB ICC profile to store with the
   // pixels; empty: none. BMP and GIF store neither, TIFF only the profile.

@@ -110,7 +110,8 @@ PixelBytes ResizePixels(const uint8_t* pixels, uint32_t width, uint32_t height, 
     for (uint32_t j = 0; j < newHeight; ++j) {
       const uint32_t first = y.first[j];
       for (; nextRow < first + y.taps; ++nextRow)
-        FilterRow(pixels + size_t(nextRow) * width * 4, x, newWidth, ring.data() + (nextRow % y.taps) * rowValues);
+        FilterRow(pixels + size_t(nextRow) * width * 4, x, newWidth,
+                  ring.data() + (nextRow % y.taps) * rowValues);
       std::fill(sums.begin(), sums.end(), 0);
       const int16_t* w = y.weights.data() + size_t(j) * y.taps;
       for (uint32_t t = 0; t < y.taps; ++t) {

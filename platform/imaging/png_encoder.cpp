@@ -44,7 +44,8 @@ bool Write(Session& s, const uint8_t* bgra, uint32_t width, uint32_t height, boo
     png_set_iCCP(s.png, s.info, "icc", PNG_COMPRESSION_TYPE_BASE, settings.icc.data(),
                  png_uint_32(settings.icc.size()));
   if (!settings.exif.empty())
-    png_set_eXIf_1(s.png, s.info, png_uint_32(settings.exif.size()), const_cast<png_bytep>(settings.exif.data()));
+    png_set_eXIf_1(s.png, s.info, png_uint_32(settings.exif.size()),
+                   const_cast<png_bytep>(settings.exif.data()));
   png_write_info(s.png, s.info);
   png_set_bgr(s.png);
   // The fourth byte of each pixel is dropped when the picture is written without alpha.

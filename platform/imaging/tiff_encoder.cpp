@@ -67,7 +67,8 @@ struct Session {
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, &file);
     // "8" would make a BigTIFF; classic TIFF holds up to 4 GiB, which the converter stays below.
-    tiff = TIFFClientOpenExt("memory", "wm", &file, Read, Write, Seek, Close, Size, nullptr, nullptr, options);
+    tiff =
+        TIFFClientOpenExt("memory", "wm", &file, Read, Write, Seek, Close, Size, nullptr, nullptr, options);
     TIFFOpenOptionsFree(options);
   }
   ~Session() {
@@ -82,7 +83,8 @@ void SetText(TIFF* tiff, uint32_t tag, const std::string& text) {
 }
 
 void SetPictureTags(TIFF* tiff, const EncodeSettings& settings) {
-  if (!settings.icc.empty()) TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(settings.icc.size()), settings.icc.data());
+  if (!settings.icc.empty())
+    TIFFSetField(tiff, TIFFTAG_ICCPROFILE, uint32_t(settings.icc.size()), settings.icc.data());
   if (settings.exif.empty()) return;
   const ExifValues exif = ReadExif(settings.exif);
   if (exif.orientation && *exif.orientation >= 1 && *exif.orientation <= 8)

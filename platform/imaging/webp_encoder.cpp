@@ -50,12 +50,12 @@ std::vector<uint8_t> EncodeWebpFile(const uint8_t* bgra, uint32_t width, uint32_
                                     const EncodeSettings& settings) {
   LibraryBytes image;
   const int stride = int(width * 4);
-  image.size = settings.lossless
-                   ? WebPEncodeLosslessBGRA(bgra, int(width), int(height), stride, &image.data)
-                   : WebPEncodeBGRA(bgra, int(width), int(height), stride,
-                                    float(std::clamp(settings.quality, 1, 100)), &image.data);
+  image.size = settings.lossless ? WebPEncodeLosslessBGRA(bgra, int(width), int(height), stride, &image.data)
+                                 : WebPEncodeBGRA(bgra, int(width), int(height), stride,
+                                                  float(std::clamp(settings.quality, 1, 100)), &image.data);
   if (image.size == 0 || !image.data) return {};
-  if (settings.exif.empty() && settings.icc.empty()) return std::vector<uint8_t>(image.data, image.data + image.size);
+  if (settings.exif.empty() && settings.icc.empty())
+    return std::vector<uint8_t>(image.data, image.data + image.size);
   return WithChunks(image, settings);
 }
 

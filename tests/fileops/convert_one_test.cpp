@@ -29,7 +29,8 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -126,7 +127,9 @@ TEST(ConvertOneTest, ReplacesOtherFilesOnlyWhenAsked) {
 
 TEST(ConvertOneTest, AnAnimatedGifGivesItsFirstFrameOnItsScreen) {
   Converter c;
-  Fx::TestGif gif{.width = 6, .height = 4};
+  Fx::TestGif gif;
+  gif.width = 6;
+  gif.height = 4;
   gif.frames = {Fx::FilledGifFrame(0, 0, 6, 4, Fx::kGifGreen), Fx::FilledGifFrame(2, 1, 2, 2, Fx::kGifRed),
                 Fx::FilledGifFrame(0, 0, 6, 4, Fx::kGifBlue)};
   const std::string source = c.Add("anim.gif", Fx::EncodeGif(gif));
@@ -168,7 +171,8 @@ TEST(ConvertOneTest, ExifOrientationIsResetOnlyWhenThePixelsWereTurned) {
     ASSERT_TRUE(c.Convert(source));
     PicturePtr out = c.Load("turned.png");
     EXPECT_EQ(out->width, apply ? 16 : 48);
-    const Imaging::EmbeddedMetadata metadata = Imaging::ReadEmbeddedMetadata(FileBytes(c.folder.At("turned.png")));
+    const Imaging::EmbeddedMetadata metadata =
+        Imaging::ReadEmbeddedMetadata(FileBytes(c.folder.At("turned.png")));
     EXPECT_EQ(metadata.orientation, apply ? 1u : 6u);
     EXPECT_EQ(Imaging::ReadExif(metadata.exif).make, "Camera");
   }
@@ -184,14 +188,16 @@ TEST(ConvertOneTest, TheProfileTravelsWithUnmanagedColours) {
     c.job.decode.colorManage = manage;
     c.job.options.format = ConvertFormat::WebP;
     ASSERT_TRUE(c.Convert(source));
-    const Imaging::EmbeddedMetadata metadata = Imaging::ReadEmbeddedMetadata(FileBytes(c.folder.At("p.webp")));
+    const Imaging::EmbeddedMetadata metadata =
+        Imaging::ReadEmbeddedMetadata(FileBytes(c.folder.At("p.webp")));
     EXPECT_EQ(metadata.icc.empty(), manage);
   }
 }
 
 TEST(ConvertOneTest, ALargeShrinkOfAJpegKeepsItsColours) {
   Converter c;
-  const std::string source = c.Add("big.jpg", Fx::EncodeJpeg(Fx::RgbaImage::Filled(1600, 1200, 200, 100, 50)));
+  const std::string source =
+      c.Add("big.jpg", Fx::EncodeJpeg(Fx::RgbaImage::Filled(1600, 1200, 200, 100, 50)));
   c.job.options.resize = ConvertResize::LongSide;
   c.job.options.longEdge = 150;
   c.job.options.format = ConvertFormat::Png;
@@ -208,7 +214,11 @@ TEST(ConvertOneTest, ALargeShrinkOfAJpegKeepsItsColours) {
 TEST(ConvertOneTest, ArchiveEntriesGoBesideTheArchive) {
   Converter c;
   const std::vector<uint8_t> page = Fx::EncodePng(Fx::RgbaImage::Filled(12, 10, 1, 2, 3));
-  const std::string archive = c.folder.AddFile("book.cbz", std::span<const uint8_t>(Fx::BuildZip({{.name = "ch1/page.png", .data = page}}).bytes));
+  Fx::ZipTestEntry entry;
+  entry.name = "ch1/page.png";
+  entry.data = page;
+  const std::string archive =
+      c.folder.AddFile("book.cbz", std::span<const uint8_t>(Fx::BuildZip({entry}).bytes));
   OpenedSource opened = OpenSource(archive, "");
   ASSERT_TRUE(opened.outcome.succeeded);
   c.job.reader = opened.list.reader;
@@ -231,7 +241,8 @@ TEST(ConvertOneTest, FailuresAreCountedAndTheRunGoesOn) {
   EXPECT_EQ(c.job.converted.load(), 2u);
   EXPECT_EQ(c.job.failed.load(), 2u);
   EXPECT_EQ(c.job.FirstFailure(), "broken.png");
-  EXPECT_EQ(Names(c.folder.Path()), (std::vector<std::string>{"a.bmp", "a.png", "broken.png", "d.bmp", "d.png"}));
+  EXPECT_EQ(Names(c.folder.Path()),
+            (std::vector<std::string>{"a.bmp", "a.png", "broken.png", "d.bmp", "d.png"}));
 }
 
 TEST(ConvertOneTest, WriteFailuresLeaveNothingBehind) {

@@ -1,6 +1,8 @@
 // Writing through a temporary file: a failed write leaves nothing behind and never touches the file
 // already there; without replacing, a name that is taken stays as it was.
 
+#include "fileops/file_writing.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "fileops/file_writing.h"
 #include "support/temp_folder.h"
 
 namespace Quarlo::View {
@@ -30,7 +31,8 @@ std::span<const uint8_t> Bytes(std::string_view text) {
 // The names in a folder, sorted, so that a stray temporary file shows.
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }

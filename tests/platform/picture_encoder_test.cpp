@@ -1,6 +1,8 @@
 // Every output format written by EncodePicture and read back by our own decoders: size, pixels,
 // alpha where the format keeps it, and the EXIF block and colour profile where it stores them.
 
+#include "platform/imaging/picture_encoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include "platform/imaging/decoder_registry.h"
 #include "platform/imaging/embedded_metadata.h"
 #include "platform/imaging/exif.h"
-#include "platform/imaging/picture_encoder.h"
 #include "support/fixture_pictures.h"
 
 namespace Quarlo::Imaging {
@@ -61,6 +62,14 @@ void ExpectNear(std::array<uint8_t, 4> actual, std::array<uint8_t, 4> expected, 
         << "channel " << c << ": " << int(actual[c]) << " vs " << int(expected[c]);
 }
 
+EncodeSettings As(EncodedFormat format, int quality = 90, bool lossless = false) {
+  EncodeSettings settings;
+  settings.format = format;
+  settings.quality = quality;
+  settings.lossless = lossless;
+  return settings;
+}
+
 struct FormatCase {
   EncodedFormat format;
   ContainerFormat container;
@@ -86,7 +95,8 @@ std::string NameOf(const FormatCase& c) {
 
 // Four flat quadrants of opaque colour, large enough that lossy formats keep their middles.
 std::array<uint8_t, 4> Quadrant(uint32_t x, uint32_t y) {
-  if (y < 16) return x < 24 ? std::array<uint8_t, 4>{200, 40, 30, 255} : std::array<uint8_t, 4>{20, 180, 60, 255};
+  if (y < 16)
+    return x < 24 ? std::array<uint8_t, 4>{200, 40, 30, 255} : std::array<uint8_t, 4>{20, 180, 60, 255};
   return x < 24 ? std::array<uint8_t, 4>{90, 90, 90, 255} : std::array<uint8_t, 4>{250, 250, 250, 255};
 }
 
@@ -140,13 +150,13 @@ TEST(PictureEncoderTest, TransparencyIsKeptOrFilledWithWhite) {
 }
 
 TEST(PictureEncoderTest, OpaqueBmpIsStoredIn24BitsAndTransparentIn32) {
-  auto opaque = EncodePicture(MakePixels(5, 3, Quadrant), 5, 3, {EncodedFormat::Bmp});
-  auto clear = EncodePicture(MakePixels(5, 3, HalfTransparent), 5, 3, {EncodedFormat::Bmp});
+  auto opaque = EncodePicture(MakePixels(5, 3, Quadrant), 5, 3, As(EncodedFormat::Bmp));
+  auto clear = EncodePicture(MakePixels(5, 3, HalfTransparent), 5, 3, As(EncodedFormat::Bmp));
   ASSERT_GE(opaque.size(), 54u);
   ASSERT_GE(clear.size(), 138u);
-  EXPECT_EQ(opaque[28], 24);  // bits per pixel
+  EXPECT_EQ(opaque[28], 24);                // bits per pixel
   EXPECT_EQ(opaque.size(), 54u + 16u * 3);  // rows of 15 bytes padded to 16
-  EXPECT_EQ(clear[14], 124);  // version 5 header
+  EXPECT_EQ(clear[14], 124);                // version 5 header
   EXPECT_EQ(clear[28], 32);
 }
 
@@ -154,7 +164,7 @@ TEST(PictureEncoderTest, ManyColoursGiveAGifOfAtMost256WithDithering) {
   PixelBytes pixels = MakePixels(64, 64, [](uint32_t x, uint32_t y) {
     return std::array<uint8_t, 4>{uint8_t(x * 4), uint8_t(y * 4), uint8_t((x + y) * 2), 255};
   });
-  std::vector<uint8_t> file = EncodePicture(std::move(pixels), 64, 64, {EncodedFormat::Gif});
+  std::vector<uint8_t> file = EncodePicture(std::move(pixels), 64, 64, As(EncodedFormat::Gif));
   Decoded d = DecodeBack(file);
   ASSERT_EQ(d.width, 64u);
   EXPECT_EQ(d.header.bitsPerPixel, 8u);
@@ -163,27 +173,30 @@ TEST(PictureEncoderTest, ManyColoursGiveAGifOfAtMost256WithDithering) {
 
 TEST(PictureEncoderTest, JpegQualityDecidesTheSize) {
   Quarlo::Test::RgbaImage photo = Quarlo::Test::RgbaImage::Photo(256, 256);
-  auto pixels = [&] { return MakePixels(256, 256, [&](uint32_t x, uint32_t y) {
-    const uint8_t* p = &photo.rgba[(size_t(y) * 256 + x) * 4];
-    return std::array<uint8_t, 4>{p[2], p[1], p[0], 255};
-  }); };
-  auto low = EncodePicture(pixels(), 256, 256, {EncodedFormat::Jpeg, 20});
-  auto high = EncodePicture(pixels(), 256, 256, {EncodedFormat::Jpeg, 98});
+  auto pixels = [&] {
+    return MakePixels(256, 256, [&](uint32_t x, uint32_t y) {
+      const uint8_t* p = &photo.rgba[(size_t(y) * 256 + x) * 4];
+      return std::array<uint8_t, 4>{p[2], p[1], p[0], 255};
+    });
+  };
+  auto low = EncodePicture(pixels(), 256, 256, As(EncodedFormat::Jpeg, 20));
+  auto high = EncodePicture(pixels(), 256, 256, As(EncodedFormat::Jpeg, 98));
   ASSERT_FALSE(low.empty());
   EXPECT_LT(low.size() * 2, high.size());
 }
 
 TEST(PictureEncoderTest, SizesTheFormatCannotHoldGiveNothing) {
   auto wide = [] { return MakePixels(20000, 100, Quadrant); };
-  EXPECT_TRUE(EncodePicture(wide(), 20000, 100, {EncodedFormat::WebP}).empty());
-  EXPECT_TRUE(EncodePicture(wide(), 20000, 100, {EncodedFormat::WebP, 90, true}).empty());
-  std::vector<uint8_t> png = EncodePicture(wide(), 20000, 100, {EncodedFormat::Png});
+  EXPECT_TRUE(EncodePicture(wide(), 20000, 100, As(EncodedFormat::WebP)).empty());
+  EXPECT_TRUE(EncodePicture(wide(), 20000, 100, As(EncodedFormat::WebP, 90, true)).empty());
+  std::vector<uint8_t> png = EncodePicture(wide(), 20000, 100, As(EncodedFormat::Png));
   EXPECT_EQ(DecodeBack(png).width, 20000u);
-  EXPECT_EQ(DecodeBack(EncodePicture(MakePixels(16383, 2, Quadrant), 16383, 2, {EncodedFormat::WebP})).width,
-            16383u);
+  EXPECT_EQ(
+      DecodeBack(EncodePicture(MakePixels(16383, 2, Quadrant), 16383, 2, As(EncodedFormat::WebP))).width,
+      16383u);
   // Fewer bytes than the size says, and empty sizes.
-  EXPECT_TRUE(EncodePicture(MakePixels(4, 4, Quadrant), 4, 5, {EncodedFormat::Png}).empty());
-  EXPECT_TRUE(EncodePicture(PixelBytes{}, 0, 0, {EncodedFormat::Bmp}).empty());
+  EXPECT_TRUE(EncodePicture(MakePixels(4, 4, Quadrant), 4, 5, As(EncodedFormat::Png)).empty());
+  EXPECT_TRUE(EncodePicture(PixelBytes{}, 0, 0, As(EncodedFormat::Bmp)).empty());
 }
 
 TEST(PictureEncoderTest, ExifAndProfileTravelInJpegPngWebpAndTiff) {
@@ -197,7 +210,8 @@ TEST(PictureEncoderTest, ExifAndProfileTravelInJpegPngWebpAndTiff) {
                                    EncodedFormat::Tiff};
   for (EncodedFormat format : formats) {
     SCOPED_TRACE(int(format));
-    std::vector<uint8_t> file = EncodePicture(MakePixels(8, 8, Quadrant), 8, 8, {format, 90, false, exif, icc});
+    std::vector<uint8_t> file =
+        EncodePicture(MakePixels(8, 8, Quadrant), 8, 8, {format, 90, false, exif, icc});
     EmbeddedMetadata metadata = ReadEmbeddedMetadata(file);
     EXPECT_EQ(metadata.icc, icc);
     ExifValues values = format == EncodedFormat::Tiff ? ReadTiffFileExif(file) : ReadExif(metadata.exif);

@@ -1,11 +1,11 @@
 // The converter's resizer: flat areas stay flat at any factor, large shrinks average every pixel
 // (a point sampler would keep the checkerboard's black or white), and premultiplied results stay valid.
 
+#include "platform/imaging/pixel_resize.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-
-#include "platform/imaging/pixel_resize.h"
 
 namespace Quarlo::Imaging {
 namespace {
@@ -23,12 +23,14 @@ PixelBytes Checkerboard(uint32_t width, uint32_t height) {
 }
 
 TEST(PixelResizeTest, FlatColourStaysFlatAtEveryScale) {
-  const uint32_t sizes[][4] = {{100, 80, 3, 2}, {100, 80, 37, 91}, {5, 5, 40, 1}, {1, 1, 7, 9}, {640, 1, 1, 1}};
+  const uint32_t sizes[][4] = {
+      {100, 80, 3, 2}, {100, 80, 37, 91}, {5, 5, 40, 1}, {1, 1, 7, 9}, {640, 1, 1, 1}};
   for (const auto& s : sizes) {
     SCOPED_TRACE(std::to_string(s[0]) + "x" + std::to_string(s[1]) + " to " + std::to_string(s[2]) + "x" +
                  std::to_string(s[3]));
     PixelBytes flat(size_t(s[0]) * s[1] * 4);
-    for (size_t i = 0; i < flat.size(); i += 4) flat[i] = 30, flat[i + 1] = 60, flat[i + 2] = 90, flat[i + 3] = 128;
+    for (size_t i = 0; i < flat.size(); i += 4)
+      flat[i] = 30, flat[i + 1] = 60, flat[i + 2] = 90, flat[i + 3] = 128;
     PixelBytes out = ResizePixels(flat.data(), s[0], s[1], s[2], s[3]);
     ASSERT_EQ(out.size(), size_t(s[2]) * s[3] * 4);
     for (size_t i = 0; i < out.size(); i += 4) {
