@@ -12,19 +12,19 @@ namespace Quarlo::Imaging {
 namespace {
 
 constexpr double kCubicRadius = 2.0;
-constexpr int kWeightBits = 14;  // weights in 1/16384
-// The horizontal pass keeps 4 bits below the byte, so that two roundings do not add up.
-constexpr int kCarryBits = 4;
-constexpr int kHorizontalShift = kWeightBits - kCarryBits;
-constexpr int kVerticalShift = kWeightBits + kCarryBits;
+
+// The four channels of one pixel, filtered together: the compiler's vector extension gives one SIMD
+// register per pixel on every target, so each tap costs one multiply and one add.
+using Pixel4 = float __attribute__((vector_size(16)));
+using Lanes4 = int32_t __attribute__((vector_size(16)));
 
 // For each output position along one axis: the first source position of its window and the weights of
 // the window's taps (the same count for every position; positions past the picture's edge count as
-// the edge pixel).
+// the edge pixel). The weights of a position sum to 1.
 struct AxisWeights {
   uint32_t taps = 0;
   std::vector<uint32_t> first;
-  std::vector<int16_t> weights;  // taps per output position
+  std::vector<float> weights;  // taps per output position
 };
 
 AxisWeights WeightsFor(uint32_t source, uint32_t target) {
@@ -49,41 +49,45 @@ AxisWeights WeightsFor(uint32_t source, uint32_t target) {
       window[size_t(std::clamp<int64_t>(at, 0, axis.taps - 1))] += weight;
       total += weight;
     }
-    int16_t* out = axis.weights.data() + size_t(i) * axis.taps;
-    int sum = 0;
-    for (uint32_t t = 0; t < axis.taps; ++t) {
-      out[t] = int16_t(std::lround(window[t] / total * (1 << kWeightBits)));
-      sum += out[t];
-    }
-    // Rounding may leave the sum a little off; the largest weight takes the difference.
-    *std::max_element(out, out + axis.taps) += int16_t((1 << kWeightBits) - sum);
+    float* out = axis.weights.data() + size_t(i) * axis.taps;
+    for (uint32_t t = 0; t < axis.taps; ++t) out[t] = float(window[t] / total);
     axis.first[i] = first;
   }
   return axis;
 }
 
-// One source row filtered along x: newWidth × 4 values with kCarryBits below the byte.
-void FilterRow(const uint8_t* row, const AxisWeights& x, uint32_t newWidth, int16_t* out) {
-  for (uint32_t i = 0; i < newWidth; ++i) {
-    const uint8_t* p = row + size_t(x.first[i]) * 4;
-    const int16_t* w = x.weights.data() + size_t(i) * x.taps;
-    int32_t b = 0, g = 0, r = 0, a = 0;
-    for (uint32_t t = 0; t < x.taps; ++t, p += 4) {
-      b += w[t] * p[0];
-      g += w[t] * p[1];
-      r += w[t] * p[2];
-      a += w[t] * p[3];
-    }
-    constexpr int32_t half = 1 << (kHorizontalShift - 1);
-    out[i * 4 + 0] = int16_t((b + half) >> kHorizontalShift);
-    out[i * 4 + 1] = int16_t((g + half) >> kHorizontalShift);
-    out[i * 4 + 2] = int16_t((r + half) >> kHorizontalShift);
-    out[i * 4 + 3] = int16_t((a + half) >> kHorizontalShift);
+// One source row filtered along x. The row is widened to floats first, once, as every source pixel
+// feeds several output pixels.
+void FilterRow(const uint8_t* row, uint32_t width, const AxisWeights& x, std::vector<Pixel4>& widened,
+               Pixel4* out) {
+  for (uint32_t i = 0; i < width; ++i, row += 4)
+    widened[i] = Pixel4{float(row[0]), float(row[1]), float(row[2]), float(row[3])};
+  const size_t outputs = x.first.size();
+  for (size_t i = 0; i < outputs; ++i) {
+    const Pixel4* p = widened.data() + x.first[i];
+    const float* w = x.weights.data() + i * x.taps;
+    Pixel4 sum = {};
+    for (uint32_t t = 0; t < x.taps; ++t) sum += w[t] * p[t];
+    out[i] = sum;
   }
 }
 
-uint8_t ToByte(int32_t sum) {
-  return uint8_t(std::clamp((sum + (1 << (kVerticalShift - 1))) >> kVerticalShift, 0, 255));
+// One output row: the taps' x-filtered rows weighted and summed per pixel, rounded to bytes. The
+// filter's lobes may overshoot; a premultiplied colour never exceeds its alpha.
+void StoreRow(const Pixel4* const* rows, const float* weights, uint32_t taps, size_t count, uint8_t* to) {
+  for (size_t i = 0; i < count; ++i, to += 4) {
+    Pixel4 sum = {};
+    for (uint32_t t = 0; t < taps; ++t) sum += weights[t] * rows[t][i];
+    const float alpha = std::clamp(sum[3], 0.0f, 255.0f);
+    const Pixel4 limit = {alpha, alpha, alpha, alpha};
+    sum = sum < 0 ? Pixel4{} : sum;
+    sum = sum > limit ? limit : sum;
+    const Lanes4 rounded = __builtin_convertvector(sum + 0.5f, Lanes4);
+    to[0] = uint8_t(rounded[0]);
+    to[1] = uint8_t(rounded[1]);
+    to[2] = uint8_t(rounded[2]);
+    to[3] = uint8_t(rounded[3]);
+  }
 }
 
 }  // namespace
@@ -102,32 +106,18 @@ PixelBytes ResizePixels(const uint8_t* pixels, uint32_t width, uint32_t height, 
     const AxisWeights x = WeightsFor(width, newWidth);
     const AxisWeights y = WeightsFor(height, newHeight);
     PixelBytes out = AllocatePixels(newWidth, newHeight);
-    const size_t rowValues = size_t(newWidth) * 4;
     // The x-filtered rows the current output row reads, kept in a ring: row r in slot r mod taps.
-    std::vector<int16_t> ring(rowValues * y.taps);
-    std::vector<int32_t> sums(rowValues);
+    std::vector<Pixel4> ring(size_t(newWidth) * y.taps), widened(width);
+    std::vector<const Pixel4*> rows(y.taps);
     uint32_t nextRow = 0;
     for (uint32_t j = 0; j < newHeight; ++j) {
       const uint32_t first = y.first[j];
       for (; nextRow < first + y.taps; ++nextRow)
-        FilterRow(pixels + size_t(nextRow) * width * 4, x, newWidth,
-                  ring.data() + (nextRow % y.taps) * rowValues);
-      std::fill(sums.begin(), sums.end(), 0);
-      const int16_t* w = y.weights.data() + size_t(j) * y.taps;
-      for (uint32_t t = 0; t < y.taps; ++t) {
-        const int16_t* row = ring.data() + ((first + t) % y.taps) * rowValues;
-        const int32_t weight = w[t];
-        for (size_t v = 0; v < rowValues; ++v) sums[v] += weight * row[v];
-      }
-      uint8_t* to = out.data() + size_t(j) * rowValues;
-      for (size_t v = 0; v < rowValues; v += 4) {
-        // The filter's lobes may overshoot; a premultiplied colour never exceeds its alpha.
-        const uint8_t alpha = ToByte(sums[v + 3]);
-        to[v + 0] = std::min(ToByte(sums[v + 0]), alpha);
-        to[v + 1] = std::min(ToByte(sums[v + 1]), alpha);
-        to[v + 2] = std::min(ToByte(sums[v + 2]), alpha);
-        to[v + 3] = alpha;
-      }
+        FilterRow(pixels + size_t(nextRow) * width * 4, width, x, widened,
+                  ring.data() + size_t(nextRow % y.taps) * newWidth);
+      for (uint32_t t = 0; t < y.taps; ++t) rows[t] = ring.data() + size_t((first + t) % y.taps) * newWidth;
+      StoreRow(rows.data(), y.weights.data() + size_t(j) * y.taps, y.taps, newWidth,
+               out.data() + size_t(j) * newWidth * 4);
     }
     return out;
   } catch (const std::bad_alloc&) {
