@@ -16,15 +16,16 @@ namespace {
 
 using Imaging::EmbeddedMetadata;
 
-// What was decoded: the first frame's whole pixels, at the size they have.
-struct Pixels {
-  PixelBytes bytes;
+// The first frame's whole pixels, at the size they have: read in place from the picture's first tile
+// when it holds them whole (a picture decoded at reduced size holds its pixels there, smaller than the
+// picture), or assembled from its tiles (a very wide or tall picture).
+struct FramePixels {
+  const uint8_t* data = nullptr;  // into the picture's tile, or into assembled
   int64_t width = 0, height = 0;
+  PixelBytes assembled;
 };
 
-// A whole frame held by the picture's first tile (a picture decoded at reduced size holds its pixels
-// there, smaller than the picture) or assembled from its tiles (a very wide or tall picture).
-bool TakeFirstFrame(const LoadedPicture& picture, Pixels& out) {
+bool FindFirstFrame(const LoadedPicture& picture, FramePixels& out) {
   if (picture.error != LoadError::None || picture.frames.empty() || picture.tiles.empty()) return false;
   const std::vector<PictureTile>& tiles = picture.tiles.front();
   if (tiles.size() == 1 && tiles.front().pixels) {
@@ -32,23 +33,34 @@ bool TakeFirstFrame(const LoadedPicture& picture, Pixels& out) {
     out.width = tile.PixelWidth();
     out.height = tile.PixelHeight();
     if (tile.pixels->size() < size_t(out.width) * size_t(out.height) * 4) return false;
-    out.bytes.assign(tile.pixels->begin(), tile.pixels->begin() + size_t(out.width) * size_t(out.height) * 4);
+    out.data = tile.pixels->data();
     return true;
   }
   out.width = picture.width;
   out.height = picture.height;
-  out.bytes.resize(size_t(out.width) * size_t(out.height) * 4);
+  out.assembled.resize(size_t(out.width) * size_t(out.height) * 4);
   for (const PictureTile& tile : tiles) {
     if (!tile.pixels || tile.PixelWidth() != tile.width || tile.x + tile.width > out.width ||
         tile.y + tile.height > out.height)
       return false;
     for (int32_t row = 0; row < tile.height; ++row) {
       const uint8_t* from = tile.pixels->data() + size_t(row) * tile.width * 4;
-      std::memcpy(out.bytes.data() + (size_t(tile.y + row) * out.width + tile.x) * 4, from,
+      std::memcpy(out.assembled.data() + (size_t(tile.y + row) * out.width + tile.x) * 4, from,
                   size_t(tile.width) * 4);
     }
   }
+  out.data = out.assembled.data();
   return true;
+}
+
+// The pixels the encoder takes: the frame resized to the target straight from where it lies, or, at
+// its own size, the frame itself. Empty when memory runs out.
+PixelBytes PixelsAtSize(FramePixels&& frame, PixelSize target) {
+  if (target.width != frame.width || target.height != frame.height)
+    return Imaging::ResizePixels(frame.data, uint32_t(frame.width), uint32_t(frame.height),
+                                 uint32_t(target.width), uint32_t(target.height));
+  if (!frame.assembled.empty()) return std::move(frame.assembled);
+  return PixelBytes(frame.data, frame.data + size_t(frame.width) * size_t(frame.height) * 4);
 }
 
 // The picture's size as the decode pipeline will give it (turned when its orientation is applied).
@@ -59,13 +71,16 @@ PixelSize OrientedSize(const EmbeddedMetadata& metadata, const DecodeOptions& de
 }
 
 // A JPEG shrunk to half or less is decoded at a reduced DCT scale that still covers the target: the
-// library's scaled inverse transform is a good filter of its own, and the decode costs a fraction.
+// library's scaled inverse transform, in its accurate form, is a good filter of its own, and the decode
+// costs a fraction. The copy is written once, so it needs none of the halved copies drawing uses.
 DecodeOptions DecodeOptionsFor(const ConvertJob& job, const EmbeddedMetadata& metadata, PixelSize oriented,
                                PixelSize target) {
   DecodeOptions decode = job.decode;
   decode.frameBytesCap = 0;
   decode.maxWidth = decode.maxHeight = 0;
   decode.preview = false;
+  decode.accurateReduction = true;
+  decode.halvedCopies = false;
   if (metadata.container == Imaging::ContainerFormat::Jpeg && target.width * 2 <= oriented.width &&
       target.height * 2 <= oriented.height) {
     decode.maxWidth = int32_t(target.width);
@@ -149,26 +164,23 @@ bool ConvertOne(const ConvertJob& job, const PictureItem& item) {
     const PixelSize oriented = OrientedSize(metadata, job.decode);
     const PixelSize wanted = TargetSize(oriented.width, oriented.height, job.options);
     const DecodeOptions decode = DecodeOptionsFor(job, metadata, oriented, wanted);
-    Pixels pixels;
+    PixelSize target;
+    PixelBytes pixels;
     {
       PicturePtr picture = LoadPictureBytes(bytes, item.name, decode);
-      if (!TakeFirstFrame(*picture, pixels)) return false;
-    }
-    // The header may not have told the size (a damaged or unusual file): the decoded one decides.
-    const PixelSize target =
-        metadata.width > 0 ? wanted : TargetSize(pixels.width, pixels.height, job.options);
-    if (target.width != pixels.width || target.height != pixels.height) {
-      pixels.bytes =
-          Imaging::ResizePixels(pixels.bytes.data(), uint32_t(pixels.width), uint32_t(pixels.height),
-                                uint32_t(target.width), uint32_t(target.height));
-      if (pixels.bytes.empty()) return false;
+      FramePixels frame;
+      if (!FindFirstFrame(*picture, frame)) return false;
+      // The header may not have told the size (a damaged or unusual file): the decoded one decides.
+      target = metadata.width > 0 ? wanted : TargetSize(frame.width, frame.height, job.options);
+      pixels = PixelsAtSize(std::move(frame), target);
+      if (pixels.empty()) return false;
     }
     const std::vector<uint8_t> exif = ExifForCopy(metadata, job.decode);
     const std::vector<uint8_t> icc = ProfileForCopy(metadata, job.decode);
     const Imaging::EncodeSettings settings{EncodedFormatOf(job.options.format), job.options.quality,
                                            job.options.lossless, exif, icc};
-    const std::vector<uint8_t> encoded = Imaging::EncodePicture(
-        std::move(pixels.bytes), uint32_t(target.width), uint32_t(target.height), settings);
+    const std::vector<uint8_t> encoded =
+        Imaging::EncodePicture(std::move(pixels), uint32_t(target.width), uint32_t(target.height), settings);
     if (encoded.empty()) return false;
     const std::string path = WritablePath(job, item);
     return !path.empty() && WriteReplacing(path, encoded, job.options.overwrite).Ok();

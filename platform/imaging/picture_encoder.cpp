@@ -60,7 +60,7 @@ std::vector<uint8_t> EncodePicture(PixelBytes pixels, uint32_t width, uint32_t h
   try {
     // JPEG has no alpha, and an opaque BMP is stored in 24 bits: both take the colours over white.
     if (settings.format == EncodedFormat::Jpeg || (settings.format == EncodedFormat::Bmp && !hasAlpha)) {
-      CompositeOverWhite(pixels.data(), count);
+      if (hasAlpha) CompositeOverWhite(pixels.data(), count);  // opaque pixels are their own composite
       if (settings.format == EncodedFormat::Jpeg)
         return EncodeJpegFile(pixels.data(), width, height, settings);
       return EncodeBmpFile(pixels.data(), width, height, false);
