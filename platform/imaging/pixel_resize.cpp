@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -17,6 +18,7 @@ constexpr double kCubicRadius = 2.0;
 // register per pixel on every target, so each tap costs one multiply and one add.
 using Pixel4 = float __attribute__((vector_size(16)));
 using Lanes4 = int32_t __attribute__((vector_size(16)));
+using Bytes4 = uint8_t __attribute__((vector_size(4)));
 
 // For each output position along one axis: the first source position of its window and the weights of
 // the window's taps (the same count for every position; positions past the picture's edge count as
@@ -60,8 +62,11 @@ AxisWeights WeightsFor(uint32_t source, uint32_t target) {
 // feeds several output pixels.
 void FilterRow(const uint8_t* row, uint32_t width, const AxisWeights& x, std::vector<Pixel4>& widened,
                Pixel4* out) {
-  for (uint32_t i = 0; i < width; ++i, row += 4)
-    widened[i] = Pixel4{float(row[0]), float(row[1]), float(row[2]), float(row[3])};
+  for (uint32_t i = 0; i < width; ++i, row += 4) {
+    Bytes4 bytes;
+    std::memcpy(&bytes, row, sizeof bytes);
+    widened[i] = __builtin_convertvector(__builtin_convertvector(bytes, Lanes4), Pixel4);
+  }
   const size_t outputs = x.first.size();
   for (size_t i = 0; i < outputs; ++i) {
     const Pixel4* p = widened.data() + x.first[i];
