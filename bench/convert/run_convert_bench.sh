@@ -2,9 +2,9 @@
 # Times QuarloView's converter against vipsthumbnail, GraphicsMagick and ImageMagick on the same twelve
 # generated 6000x4000 photo-like JPEGs: each makes JPEG quality 90 with the long side 1920, on one thread
 # (VIPS_CONCURRENCY=1, OMP_NUM_THREADS=1, MAGICK_THREAD_LIMIT=1), the tools taking turns within each round
-# so that a busy machine weighs on all alike. It prints the median time per picture, peak memory (the
-# largest resident size of any of the tool's processes) and QuarloView's ratio to each, then the PSNR of
-# every tool's resized pixels, written as PNG, against vipsthumbnail's PNG of the same file.
+# so that a busy machine weighs on all alike. It prints the median clock and processor time per picture,
+# peak memory (the largest resident size of any of the tool's processes) and QuarloView's ratios to each,
+# then the PSNR of every tool's resized pixels, written as PNG, against vipsthumbnail's PNG of the file.
 # QuarloView runs as convert_probe: the viewer's own conversion job and worker loop without the dialogs.
 # It installs the other tools from Debian's packages (only here), builds in Release (build/bench), makes
 # the pictures once into build/bench/convert-files, and leaves the results in build/bench/convert-results.
@@ -55,9 +55,11 @@ rm -rf "$results"
 mkdir -p "$results"
 export VIPS_CONCURRENCY=1 OMP_NUM_THREADS=1 MAGICK_THREAD_LIMIT=1
 
-# Every process of a tool runs under /usr/bin/time, which adds its peak resident size (KiB) to $memfile.
+# Every process of a tool runs under /usr/bin/time, which adds a line to $memfile: its peak resident size
+# (KiB) and its processor seconds (user, system). Processor time is less swayed than the clock by other
+# work on a shared machine; both are printed.
 memfile=/dev/null
-measured() { /usr/bin/time -a -f %M -o "$memfile" "$@"; }
+measured() { /usr/bin/time -a -f '%M %U %S' -o "$memfile" "$@"; }
 
 # Each tool converts every picture into folder $1 as $2: "jpg" at quality 90, or "png".
 ours() {
@@ -89,7 +91,7 @@ readonly runners=(ours vips gm_each im_each)
 # The median of the numbers given.
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-declare -A times peak
+declare -A times cpu peak
 growth=0
 echo "Load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for ((run = 1; run <= runs; ++run)); do
@@ -103,7 +105,8 @@ for ((run = 1; run <= runs; ++run)); do
     "${runners[$t]}" "$folder" jpg 2>"$folder.log" || { echo "$name failed, see $folder.log" >&2; exit 1; }
     end=$(date +%s%N)
     times[$name]+="$(((end - start) / 1000000)) "
-    peak[$name]=$(sort -n "$memfile" <(echo "${peak[$name]:-0}") | tail -1)
+    cpu[$name]+="$(awk '{ s += $2 + $3 } END { printf "%d", s * 1000 }' "$memfile") "
+    peak[$name]=$(awk -v p="${peak[$name]:-0}" '$1 > p { p = $1 } END { print p }' "$memfile")
   done
   # What the viewer's conversion added to the process: its peak less its size before the first picture.
   run_growth=$(awk '/rss-start-kib/ { print $8 - $6 }' "$results/quarloview-run$run.log")
@@ -131,27 +134,33 @@ for name in quarloview graphicsmagick imagemagick; do
 done
 
 ours_ms=$(median ${times[quarloview]})
+ours_cpu=$(median ${cpu[quarloview]})
 echo
 echo "$count pictures ${width}x${height} to JPEG quality $quality, long side $side, one thread, median of $runs runs"
-printf '%-15s %12s %10s %12s %12s %16s\n' tool "ms/picture" "peak MiB" "ours/tool" "ours/tool" "PSNR vs vips dB"
-printf '%-15s %12s %10s %12s %12s %16s\n' "" "" "" "(time)" "(memory)" "(mean / min)"
+printf '%-15s %10s %10s %10s %10s %10s %10s %16s\n' tool "ms/picture" "cpu ms/pic" "peak MiB" "ours/tool" \
+  "ours/tool" "ours/tool" "PSNR vs vips dB"
+printf '%-15s %10s %10s %10s %10s %10s %10s %16s\n' "" "(clock)" "" "" "(clock)" "(cpu)" "(memory)" "(mean / min)"
 for name in "${names[@]}"; do
   ms=$(median ${times[$name]})
-  printf '%-15s %12.0f %10.0f %12.2f %12.2f %16s\n' "$name" "$(echo "$ms / $count" | bc -l)" \
-    "$(echo "${peak[$name]} / 1024" | bc -l)" "$(echo "$ours_ms / $ms" | bc -l)" \
+  cpu_ms=$(median ${cpu[$name]})
+  printf '%-15s %10.0f %10.0f %10.0f %10.2f %10.2f %10.2f %16s\n' "$name" "$(echo "$ms / $count" | bc -l)" \
+    "$(echo "$cpu_ms / $count" | bc -l)" "$(echo "${peak[$name]} / 1024" | bc -l)" "$(echo "$ours_ms / $ms" | bc -l)" \
+    "$(echo "$ours_cpu / $cpu_ms" | bc -l)" \
     "$(echo "${peak[quarloview]} / ${peak[$name]}" | bc -l)" \
     "$([[ $name == vipsthumbnail ]] && echo "(reference)" || echo "${psnr_mean[$name]} / ${psnr_min[$name]}")"
 done
 echo "QuarloView's memory growth during the run: $((growth / 1024)) MiB"
 
 vips_ratio=$(echo "$ours_ms / $(median ${times[vipsthumbnail]})" | bc -l)
+vips_cpu_ratio=$(echo "$ours_cpu / $(median ${cpu[vipsthumbnail]})" | bc -l)
 verdict() { if (($1)); then echo met; else echo "NOT met"; fi; }
 echo
-printf 'Goal: time <= %s x vipsthumbnail: %.2f, %s\n' $goal_ratio "$vips_ratio" \
-  "$(verdict "$(echo "$vips_ratio <= $goal_ratio" | bc -l)")"
+printf 'Goal: time <= %s x vipsthumbnail: clock %.2f, %s; processor %.2f, %s\n' $goal_ratio "$vips_ratio" \
+  "$(verdict "$(echo "$vips_ratio <= $goal_ratio" | bc -l)")" "$vips_cpu_ratio" \
+  "$(verdict "$(echo "$vips_cpu_ratio <= $goal_ratio" | bc -l)")"
 printf 'Goal: memory growth <= %s MiB: %s MiB, %s\n' $goal_growth_mib $((growth / 1024)) \
   "$(verdict "$((growth / 1024 <= goal_growth_mib))")"
 printf 'Goal: PSNR >= %s dB on every picture: lowest %s dB, %s\n' $goal_psnr "${psnr_min[quarloview]}" \
   "$(verdict "$(echo "${psnr_min[quarloview]} >= $goal_psnr" | bc -l)")"
 echo "Per-run times (ms for all $count pictures) and logs are in $results"
-for name in "${names[@]}"; do echo "  $name: ${times[$name]}"; done
+for name in "${names[@]}"; do echo "  $name: clock ${times[$name]}, processor ${cpu[$name]}"; done
