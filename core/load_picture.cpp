@@ -151,6 +151,7 @@ void DecodeStill(Decoder& decoder, const DecodeOptions& options, bool webp, Load
     request.minWidth = target.width;
     request.minHeight = target.height;
   }
+  request.accurate = options.accurateReduction;
   request.colour = colour.get();
   request.colourManage = options.colorManage;
   request.cancel = options.cancel;
@@ -306,7 +307,7 @@ PicturePtr Finish(std::string key, const DecodeOptions& options, Decode&& decode
     decode(*picture);
     if (picture->error == LoadError::None && picture->frames.empty()) Fail(*picture, LoadError::Damaged, 0);
     if (picture->error == LoadError::None) MakeTiles(*picture);
-    AddLevels(*picture, options.shownPreview.get());
+    if (options.halvedCopies) AddLevels(*picture, options.shownPreview.get());
   } catch (const std::bad_alloc&) {
     picture->tiles.clear();
     picture->tiled = false;

@@ -73,6 +73,12 @@ struct DecodeOptions {
   // Raised by the picture cache when the result can no longer be used (shutdown, another list);
   // decoders look at it between frames and give up early. Null: never.
   const std::atomic<bool>* cancel = nullptr;
+  // A reduced decode as accurate as the codec allows. Off, JPEG takes its fast transform, whose error
+  // does not show on screen or in a thumbnail but does in a converted copy.
+  bool accurateReduction = false;
+  // Large stills get their halved copies for drawing (picture_levels.h). Conversion, which only reads
+  // the pixels once, turns this off.
+  bool halvedCopies = true;
 
   bool HasBox() const { return maxWidth >= 1 && maxHeight >= 1; }
   // Animations are decoded whole without a box and for the viewer's preview requests, since a preview

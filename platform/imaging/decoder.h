@@ -75,6 +75,8 @@ struct DecodeRequest {
   // decode at a reduced size (JPEG's DCT scaling, or rows scaled as they are read) returns any size
   // between this and the stored size; the others return the stored size.
   uint32_t minWidth = 0, minHeight = 0;
+  // A reduced decode must be as accurate as a full one: no fast transform that trades precision.
+  bool accurate = false;
   // Conversion from the embedded profile to sRGB, or null. Backends whose samples are CMYK apply it
   // themselves and set Bitmap::colourConverted; the others leave it to the caller.
   const ColourTransform* colour = nullptr;

@@ -171,8 +171,8 @@ class JpegDecoder final : public Decoder {
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     info.scale_num = ScaleEighths(header_.width, header_.height, request.minWidth, request.minHeight);
     info.scale_denom = 8;
-    if (info.scale_num < 8) {
-      // Thumbnails: the fast paths cost nothing visible once the picture is reduced this much.
+    if (info.scale_num < 8 && !request.accurate) {
+      // Previews and thumbnails: the fast paths cost nothing visible once the picture is reduced this much.
       info.dct_method = JDCT_IFAST;
       info.do_fancy_upsampling = FALSE;
     }

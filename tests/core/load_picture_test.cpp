@@ -212,6 +212,20 @@ TEST(LoadPictureTest, FullPictureTakesItsPreviewAsTheHalvedCopyOfItsSize) {
   }
 }
 
+// Halved copies serve drawing only; conversion decodes without them.
+TEST(LoadPictureTest, HalvedCopiesOnlyWhenAsked) {
+  const auto bytes = Fx::EncodeJpeg(RgbaImage::Filled(2400, 1600, 30, 60, 90), {.quality = 50});
+  for (bool wanted : {true, false}) {
+    SCOPED_TRACE(wanted);
+    DecodeOptions options;
+    options.halvedCopies = wanted;
+    auto picture = Decode(bytes, options);
+    ASSERT_EQ(picture->error, LoadError::None);
+    EXPECT_EQ(picture->tiles.at(0).at(0).levels.empty(), !wanted);
+    EXPECT_EQ(picture->cost == kPictureOverheadCost + 2400u * 1600 * 4, !wanted);
+  }
+}
+
 TEST(LoadPictureTest, PreviewIsTheWholePictureWhereNothingIsSaved) {
   auto jpeg = Fx::EncodeJpeg(RgbaImage::Filled(640, 480, 30, 60, 90), {.quality = 50});
   auto png = Fx::EncodePng(RgbaImage::Filled(640, 480, 30, 60, 90));

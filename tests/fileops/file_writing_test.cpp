@@ -1,0 +1,142 @@
+// Writing through a temporary file: a failed write leaves nothing behind and never touches the file
+// already there; without replacing, a name that is taken stays as it was.
+
+#include "fileops/file_writing.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_folder.h"
+
+namespace Quarlo::View {
+namespace {
+
+std::string Content(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::span<const uint8_t> Bytes(std::string_view text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The names in a folder, sorted, so that a stray temporary file shows.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Files may grow to limit bytes while this lives; past it a write fails with EFBIG instead of a signal.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_;
+};
+
+TEST(FileWritingTest, WritesAWholeFileAndNothingElse) {
+  Quarlo::Test::TempFolder folder;
+  const std::string path = folder.At("out.jpg");
+  ASSERT_TRUE(WriteReplacing(path, Bytes("picture"), false).Ok());
+  EXPECT_EQ(Content(path), "picture");
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+  ASSERT_TRUE(WriteReplacing(folder.At("empty.png"), {}, false).Ok());
+  EXPECT_EQ(Content(folder.At("empty.png")), "");
+}
+
+TEST(FileWritingTest, ATakenNameIsReplacedOnlyWhenAsked) {
+  Quarlo::Test::TempFolder folder;
+  const std::string path = folder.AddFile("out.jpg", "old");
+  WriteResult kept = WriteReplacing(path, Bytes("new"), false);
+  EXPECT_EQ(kept.status, WriteStatus::Exists);
+  EXPECT_EQ(Content(path), "old");
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+  ASSERT_TRUE(WriteReplacing(path, Bytes("new"), true).Ok());
+  EXPECT_EQ(Content(path), "new");
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+}
+
+TEST(FileWritingTest, AFileOfTheTemporaryNameIsLeftAlone) {
+  Quarlo::Test::TempFolder folder;
+  const std::string theirs = folder.AddFile("out.jpg.quarloview-tmp", "someone's");
+  EXPECT_FALSE(WriteReplacing(folder.At("out.jpg"), Bytes("new"), true).Ok());
+  EXPECT_EQ(Content(theirs), "someone's");
+  EXPECT_FALSE(std::filesystem::exists(folder.At("out.jpg")));
+}
+
+TEST(FileWritingTest, AFullDiskLeavesNoTemporaryFileAndKeepsTheOldFile) {
+  Quarlo::Test::TempFolder folder;
+  const std::string path = folder.AddFile("out.jpg", "old");
+  const std::string big(64 * 1024, 'x');
+  WriteResult result;
+  {
+    FileSizeLimit limit(4096);
+    result = WriteReplacing(path, Bytes(big), true);
+  }
+  EXPECT_EQ(result.status, WriteStatus::Failed);
+  EXPECT_EQ(result.error, EFBIG);
+  EXPECT_EQ(Content(path), "old");
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+  {
+    FileSizeLimit limit(4096);
+    result = WriteReplacing(folder.At("new.jpg"), Bytes(big), false);
+  }
+  EXPECT_FALSE(result.Ok());
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+}
+
+TEST(FileWritingTest, MissingFoldersAndOverlongNamesFail) {
+  Quarlo::Test::TempFolder folder;
+  EXPECT_EQ(WriteReplacing(folder.At("gone/out.jpg"), Bytes("x"), false).status, WriteStatus::Failed);
+  const std::string longName = folder.At(std::string(250, 'n') + ".jpg");  // fits, but not with the suffix
+  EXPECT_EQ(WriteReplacing(longName, Bytes("x"), false).error, ENAMETOOLONG);
+  EXPECT_EQ(WriteReplacing(folder.At(std::string(300, 'n')), Bytes("x"), false).error, ENAMETOOLONG);
+  EXPECT_TRUE(Names(folder.Path()).empty());
+}
+
+TEST(FileWritingTest, AReadOnlyFolderFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  Quarlo::Test::TempFolder folder;
+  const std::string locked = folder.AddFolder("locked");
+  ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+  EXPECT_FALSE(WriteReplacing(locked + "/out.jpg", Bytes("x"), false).Ok());
+  EXPECT_TRUE(Names(locked).empty());
+  chmod(locked.c_str(), 0755);
+}
+
+TEST(FileWritingTest, SameFileComparesIdentityNotNames) {
+  Quarlo::Test::TempFolder folder;
+  const std::string upper = folder.AddFile("photo.JPG", "picture");
+  const std::string lower = folder.At("photo.jpg");
+  EXPECT_FALSE(SameFile(upper, lower));
+  ASSERT_EQ(link(upper.c_str(), lower.c_str()), 0);  // what one file under two spellings looks like
+  EXPECT_TRUE(SameFile(upper, lower));
+  EXPECT_FALSE(SameFile(upper, folder.At("other.jpg")));
+  EXPECT_FALSE(SameFile(folder.At("none"), folder.At("none")));
+}
+
+}  // namespace
+}  // namespace Quarlo::View
