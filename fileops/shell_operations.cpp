@@ -39,7 +39,9 @@ DeleteOutcome ShellOperations::DeleteFileOrRecycle(const std::string& path, Dele
   const bool permanent = mode == DeleteMode::Permanently;
   if (testMode_) {
     Trace("delete " + path + (permanent ? " permanent" : " recycle"));
-    return DeleteForGood(path);
+    // The viewer tells what the user asked for, as it would after a real move to the Trash.
+    const DeleteOutcome outcome = DeleteForGood(path);
+    return outcome == DeleteOutcome::Deleted && !permanent ? DeleteOutcome::Trashed : outcome;
   }
   if (permanent) return DeleteForGood(path);
   return OutcomeOf(desktop_.MoveToTrash(path).status);

@@ -246,11 +246,17 @@ std::unique_ptr<IDesktopShell> CreateDesktopShell(AppChooser chooser) {
 }
 
 std::string AppDataFolder() {
-  const gchar* data = g_get_user_data_dir();
-  if (!data || !*data) return {};
-  gchar* folder = g_build_filename(data, "quarloview", nullptr);
-  std::string path = folder;
-  g_free(folder);
+  // Read at each call rather than through GLib, which keeps the first value it saw for the process.
+  const char* data = g_getenv("XDG_DATA_HOME");
+  std::string base;
+  if (data && data[0] == '/') {
+    base = data;
+  } else if (const char* home = g_getenv("HOME"); home && home[0] == '/') {
+    base = std::string(home) + "/.local/share";
+  } else {
+    return {};
+  }
+  const std::string path = base + "/quarloview";
   g_mkdir_with_parents(path.c_str(), 0700);
   return path;
 }
