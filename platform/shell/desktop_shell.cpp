@@ -1,7 +1,10 @@
 #include "platform/shell/desktop_shell.h"
 
 #include <fcntl.h>
+// The settings backend is asked which store it writes to.
+#define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
 #include <gio/gunixfdlist.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -166,7 +169,16 @@ constexpr BackgroundSettings kDesktopBackgrounds[] = {
     {"MATE", "org.mate.background", {"picture-filename", nullptr}, false},
 };
 
+// Without dconf GSettings writes into memory: the change would be lost at exit and seen by nobody.
+bool SettingsArePersistent() {
+  GSettingsBackend* backend = g_settings_backend_get_default();
+  const bool memory = g_strcmp0(G_OBJECT_TYPE_NAME(backend), "GMemorySettingsBackend") == 0;
+  g_object_unref(backend);
+  return !memory;
+}
+
 bool WriteBackgroundSettings(const BackgroundSettings& target, const std::string& path) {
+  if (!SettingsArePersistent()) return false;
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
   if (!source) return false;
   Schema schema(g_settings_schema_source_lookup(source, target.schema, TRUE));

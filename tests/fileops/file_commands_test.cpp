@@ -38,9 +38,13 @@ struct ProcessFolders {
   std::string data;
 };
 
+std::string BaseFolder() {
+  return std::filesystem::temp_directory_path() / ("file-commands-" + std::to_string(getpid()));
+}
+
 const ProcessFolders& Folders() {
   static const ProcessFolders folders = [] {
-    const std::string base = std::filesystem::temp_directory_path() / ("file-commands-" + std::to_string(getpid()));
+    const std::string base = BaseFolder();
     std::filesystem::create_directories(base + "/data");
     setenv("QUARLO_VIEW_TRACE", (base + "/trace").c_str(), 1);
     setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
@@ -48,6 +52,14 @@ const ProcessFolders& Folders() {
   }();
   return folders;
 }
+
+// Removes the process's folders when the program ends.
+struct FoldersCleanup {
+  ~FoldersCleanup() {
+    std::error_code ignored;
+    std::filesystem::remove_all(BaseFolder(), ignored);
+  }
+} cleanup;
 
 std::string TraceText() {
   std::ifstream in(Folders().trace);
@@ -80,9 +92,11 @@ class FileCommandsTest : public ::testing::Test {
   // An archive with two PNG entries, opened on the second.
   void OpenArchive() {
     const std::vector<uint8_t> png = Quarlo::Test::EncodePng(Quarlo::Test::RgbaImage::Filled(4, 3, 9, 8, 7));
-    archive = folder.AddFile(
-        "book.cbz",
-        std::span<const uint8_t>(Quarlo::Test::BuildZip({{"pages/page00.png", png}, {"pages/page01.PNG", png}}).bytes));
+    Quarlo::Test::ZipTestEntry first, second;
+    first.name = "pages/page00.png";
+    second.name = "pages/page01.PNG";
+    first.data = second.data = png;
+    archive = folder.AddFile("book.cbz", std::span<const uint8_t>(Quarlo::Test::BuildZip({first, second}).bytes));
     viewer.list = OpenSource(archive, "").list;
     ASSERT_EQ(viewer.list.items.size(), 2u);
     viewer.current = 1;
