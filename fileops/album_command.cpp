@@ -41,9 +41,9 @@ std::string AlbumFolder(ViewerLink& viewer, int slot) {
   const std::string folder = settings.albums[size_t(slot)];
   if (!folder.empty() && FolderExists(folder)) return folder;
   const std::string number = std::to_string(slot + 1);
-  const int answer =
-      Kit::AskChoice(viewer.OwnerWindow(), FormatText(kAlbumTitle, {number}), FormatText(kAskChoose, {number}),
-                     {Text(kChooseButton), Text(kCancel)}, 0, Kit::MessageKind::Question);
+  const int answer = Kit::AskChoice(viewer.OwnerWindow(), FormatText(kAlbumTitle, {number}),
+                                    FormatText(kAskChoose, {number}), {Text(kChooseButton), Text(kCancel)}, 0,
+                                    Kit::MessageKind::Question);
   if (answer != 0) return {};
   const Kit::PickerResult picked =
       Kit::PickFolder(viewer.OwnerWindow(), FormatText(kPickerTitle, {number}), folder);

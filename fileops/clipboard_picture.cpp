@@ -29,7 +29,8 @@ void PlaceTile(const PictureTile& tile, uint32_t width, uint32_t height, uint8_t
   }
 }
 
-std::vector<uint8_t> Encode(PixelBytes pixels, uint32_t width, uint32_t height, Imaging::EncodedFormat format) {
+std::vector<uint8_t> Encode(PixelBytes pixels, uint32_t width, uint32_t height,
+                            Imaging::EncodedFormat format) {
   Imaging::EncodeSettings settings;
   settings.format = format;
   return Imaging::EncodePicture(std::move(pixels), width, height, settings);
@@ -49,7 +50,8 @@ ClipboardPixels AssembleFirstFrame(const LoadedPicture* picture) {
   out.bgra.assign(size_t(out.width) * out.height * 4, 0);
   if (!picture->tiles.empty() && !picture->tiles[0].empty()) {
     for (const PictureTile& tile : picture->tiles[0]) PlaceTile(tile, out.width, out.height, out.bgra.data());
-  } else if (const PixelBuffer& frame = picture->frames[0].pixels; frame && frame->size() >= out.bgra.size()) {
+  } else if (const PixelBuffer& frame = picture->frames[0].pixels;
+             frame && frame->size() >= out.bgra.size()) {
     std::memcpy(out.bgra.data(), frame->data(), out.bgra.size());
   } else {
     out.bgra.clear();

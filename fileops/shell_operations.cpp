@@ -90,10 +90,8 @@ bool ShellOperations::SetDesktopWallpaper(const std::string& path) {
 }
 
 ShellOperations& ProcessShellOperations() {
-  static const std::unique_ptr<Platform::IDesktopShell> desktop =
-      Platform::CreateDesktopShell([](void* owner, const std::string& path) {
-        return Widget::RunAppChooser(owner, path);
-      });
+  static const std::unique_ptr<Platform::IDesktopShell> desktop = Platform::CreateDesktopShell(
+      [](void* owner, const std::string& path) { return Widget::RunAppChooser(owner, path); });
   static ShellOperations operations(*desktop, !Env().settingsKey.empty());
   return operations;
 }

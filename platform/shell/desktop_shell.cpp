@@ -118,8 +118,8 @@ void ShowItemFor(const std::string& path) { CallFileManager("ShowItems", path, F
 bool Sandboxed() { return g_file_test("/.flatpak-info", G_FILE_TEST_EXISTS) || g_getenv("SNAP"); }
 
 // Calls a portal method whose second argument is a handle to the file, opened read-only here.
-bool CallPortalWithFile(const char* interface, const char* method, const std::string& path,
-                        GVariant* options, int timeoutMs) {
+bool CallPortalWithFile(const char* interface, const char* method, const std::string& path, GVariant* options,
+                        int timeoutMs) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   Variant args(g_variant_ref_sink(g_variant_new("(sh@a{sv})", "", 0, options)));
   if (fd < 0) return false;
@@ -144,8 +144,8 @@ GVariant* Options(std::initializer_list<std::pair<const char*, GVariant*>> entri
 }
 
 bool PortalWallpaper(const std::string& path) {
-  GVariant* options = Options({{"show-preview", g_variant_new_boolean(FALSE)},
-                               {"set-on", g_variant_new_string("background")}});
+  GVariant* options = Options(
+      {{"show-preview", g_variant_new_boolean(FALSE)}, {"set-on", g_variant_new_string("background")}});
   return CallPortalWithFile("org.freedesktop.portal.Wallpaper", "SetWallpaperFile", path, options,
                             kCallTimeoutMs);
 }
@@ -159,8 +159,8 @@ struct BackgroundSettings {
   bool uri;
 };
 
-constexpr BackgroundSettings kGnome{"GNOME", "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"},
-                                    true};
+constexpr BackgroundSettings kGnome{
+    "GNOME", "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true};
 constexpr BackgroundSettings kDesktopBackgrounds[] = {
     kGnome,
     {"Unity", "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true},
@@ -221,7 +221,8 @@ class GioDesktopShell : public IDesktopShell {
     File file(g_file_new_for_path(path.c_str()));
     Error error;
     if (!g_file_trash(file.Get(), nullptr, error.Out())) {
-      if (g_error_matches(error.Get(), G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED)) return {TrashStatus::NoTrash, 0};
+      if (g_error_matches(error.Get(), G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED))
+        return {TrashStatus::NoTrash, 0};
       return {TrashStatus::Failed, error.Get()->code};
     }
     // The file must really be gone for the delete to count as done.

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "core/strings.h"
-#include "fileops/file_test_viewer.h"
 #include "fileops/clipboard_picture.h"
+#include "fileops/file_test_viewer.h"
 #include "fileops/shell_operations.h"
 #include "support/fixture_pictures.h"
 #include "support/headless_file_picker.h"
@@ -96,7 +96,8 @@ class FileCommandsTest : public ::testing::Test {
     first.name = "pages/page00.png";
     second.name = "pages/page01.PNG";
     first.data = second.data = png;
-    archive = folder.AddFile("book.cbz", std::span<const uint8_t>(Quarlo::Test::BuildZip({first, second}).bytes));
+    archive =
+        folder.AddFile("book.cbz", std::span<const uint8_t>(Quarlo::Test::BuildZip({first, second}).bytes));
     viewer.list = OpenSource(archive, "").list;
     ASSERT_EQ(viewer.list.items.size(), 2u);
     viewer.current = 1;
@@ -160,9 +161,10 @@ TEST_F(FileCommandsTest, WithoutConfirmationDeleteAsksNothingButDeletePermanentl
   Run(FileCommand::DeletePermanently);
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].defaultButton, "Cancel");
-  EXPECT_EQ(script.Shown()[0].texts,
-            std::vector<std::string>{"Delete ‘c.jpg’ permanently? A permanently deleted file cannot be restored "
-                                     "from the Trash."});
+  EXPECT_EQ(
+      script.Shown()[0].texts,
+      std::vector<std::string>{"Delete ‘c.jpg’ permanently? A permanently deleted file cannot be restored "
+                               "from the Trash."});
   EXPECT_TRUE(std::filesystem::exists(folder.At("c.jpg")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "c.jpg"}));
 }
@@ -206,9 +208,10 @@ TEST_F(FileCommandsTest, AFailedDeleteReportsAndKeepsThePicture) {
   Run(FileCommand::Delete);
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].title, "Delete");
-  EXPECT_EQ(script.Shown()[0].texts,
-            std::vector<std::string>{
-                "‘b.jpg’ could not be deleted. Another program may be using it, or you may not have permission."});
+  EXPECT_EQ(
+      script.Shown()[0].texts,
+      std::vector<std::string>{
+          "‘b.jpg’ could not be deleted. Another program may be using it, or you may not have permission."});
   EXPECT_TRUE(viewer.removed.empty());
   EXPECT_TRUE(viewer.notices.empty());
 }
@@ -226,7 +229,8 @@ TEST_F(FileCommandsTest, APermanentDeleteOfAVanishedFileReportsAndKeepsThePictur
 TEST_F(FileCommandsTest, ArchiveEntriesAreRefusedByRenameDeleteAndOpenWith) {
   OpenArchive();
   DialogScript script({});
-  for (FileCommand c : {FileCommand::Rename, FileCommand::Delete, FileCommand::DeletePermanently, FileCommand::OpenWith})
+  for (FileCommand c :
+       {FileCommand::Rename, FileCommand::Delete, FileCommand::DeletePermanently, FileCommand::OpenWith})
     Run(c);
   EXPECT_EQ(viewer.notices, std::vector<std::string>(4, "This does not work on an image inside an archive."));
   EXPECT_TRUE(script.Shown().empty());
@@ -250,9 +254,11 @@ TEST_F(FileCommandsTest, FolderPicturesGoToTheShellByTheirOwnPath) {
                         FileCommand::SetWallpaper, FileCommand::CopyPath})
     Run(c);
   const std::string b = folder.At("b.jpg");
-  EXPECT_EQ(shell.calls, (std::vector<std::string>{"show " + b, "properties " + b, "open with " + b, "wallpaper " + b}));
+  EXPECT_EQ(shell.calls,
+            (std::vector<std::string>{"show " + b, "properties " + b, "open with " + b, "wallpaper " + b}));
   EXPECT_EQ(W::Testing::TestClipboard().text, b);
-  EXPECT_EQ(viewer.notices, (std::vector<std::string>{"Set as the desktop background.", "Copied to the clipboard."}));
+  EXPECT_EQ(viewer.notices,
+            (std::vector<std::string>{"Set as the desktop background.", "Copied to the clipboard."}));
 }
 
 TEST_F(FileCommandsTest, FailuresOfThePathCopyAndTheBackgroundAreReported) {
@@ -264,8 +270,10 @@ TEST_F(FileCommandsTest, FailuresOfThePathCopyAndTheBackgroundAreReported) {
   Run(FileCommand::SetWallpaper);
   ASSERT_EQ(script.Shown().size(), 2u);
   EXPECT_EQ(script.Shown()[0].title, "QuarloView");
-  EXPECT_EQ(script.Shown()[0].texts, std::vector<std::string>{"The image could not be copied to the clipboard."});
-  EXPECT_EQ(script.Shown()[1].texts, std::vector<std::string>{"The desktop background could not be changed."});
+  EXPECT_EQ(script.Shown()[0].texts,
+            std::vector<std::string>{"The image could not be copied to the clipboard."});
+  EXPECT_EQ(script.Shown()[1].texts,
+            std::vector<std::string>{"The desktop background could not be changed."});
   EXPECT_TRUE(viewer.notices.empty());
 }
 
@@ -327,7 +335,8 @@ TEST_F(FileCommandsTest, RenameRefusesABadNameThenAppliesATrimmedOneAndTheListFo
   EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "new.jpg", "c.jpg"}));
   EXPECT_EQ(viewer.list.items[1].path, folder.At("new.jpg"));
-  EXPECT_NE(TraceText().find("renamed " + folder.At("b.jpg") + " -> " + folder.At("new.jpg") + "\n"), std::string::npos);
+  EXPECT_NE(TraceText().find("renamed " + folder.At("b.jpg") + " -> " + folder.At("new.jpg") + "\n"),
+            std::string::npos);
 }
 
 TEST_F(FileCommandsTest, ANewExtensionIsWarnedAboutOnceThenApplied) {
@@ -364,7 +373,8 @@ TEST_F(FileCommandsTest, ARenameThatFailsShowsTheSystemErrorNumber) {
   OpenFolder();
   const std::string path = folder.At("b.jpg");
   std::filesystem::remove(path);
-  EXPECT_EQ(ApplyRename(viewer, 1, path, "x.jpg"), "The file could not be renamed (error " + std::to_string(ENOENT) + ").");
+  EXPECT_EQ(ApplyRename(viewer, 1, path, "x.jpg"),
+            "The file could not be renamed (error " + std::to_string(ENOENT) + ").");
   EXPECT_EQ(viewer.list.items[1].path, path);
 }
 
@@ -378,7 +388,8 @@ TEST_F(FileCommandsTest, TheFirstAlbumCopyAsksForTheFolderAndTheSecondGetsANumbe
   Run(FileCommand::AlbumCopy2);
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].title, "Album folder 2");
-  EXPECT_EQ(script.Shown()[0].texts, std::vector<std::string>{"Album folder 2 is not chosen yet. Choose it now?"});
+  EXPECT_EQ(script.Shown()[0].texts,
+            std::vector<std::string>{"Album folder 2 is not chosen yet. Choose it now?"});
   ASSERT_EQ(W::Testing::ShownPickers().size(), 1u);
   EXPECT_EQ(W::Testing::ShownPickers()[0].request.title, "Choose the folder for album folder 2");
   EXPECT_EQ(viewer.settings.albums[1], album);
@@ -578,16 +589,18 @@ TEST_F(FileCommandsTest, InTestModeTheDesktopCallsBecomeTraceLines) {
   viewer.picture = TiledPicture();
   viewer.settings.confirmDelete = false;
   const std::string b = folder.At("b.jpg");
-  for (FileCommand c : {FileCommand::CopyImage, FileCommand::CopyPath, FileCommand::ShowInFolder, FileCommand::OpenWith,
-                        FileCommand::Properties, FileCommand::SetWallpaper, FileCommand::Delete})
+  for (FileCommand c :
+       {FileCommand::CopyImage, FileCommand::CopyPath, FileCommand::ShowInFolder, FileCommand::OpenWith,
+        FileCommand::Properties, FileCommand::SetWallpaper, FileCommand::Delete})
     RunFileCommand(viewer, c, traced);
   EXPECT_TRUE(shell.calls.empty());
   EXPECT_TRUE(W::Testing::TestClipboard().encodedImage.empty());
   EXPECT_FALSE(std::filesystem::exists(b));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "c.jpg"}));
   const std::string trace = TraceText();
-  for (const std::string& line : std::vector<std::string>{"clipboard picture 5x3", "clipboard text " + b, "explorer " + b, "open with " + b,
-                                  "properties " + b, "wallpaper " + b, "delete " + b + " recycle"})
+  for (const std::string& line : std::vector<std::string>{
+           "clipboard picture 5x3", "clipboard text " + b, "explorer " + b, "open with " + b,
+           "properties " + b, "wallpaper " + b, "delete " + b + " recycle"})
     EXPECT_NE(trace.find(line + "\n"), std::string::npos) << line << "\n" << trace;
   EXPECT_EQ(viewer.notices.back(), "‘b.jpg’ was moved to the Trash.");
 }

@@ -55,7 +55,9 @@ class TestViewer : public ViewerLink {
     View::RemoveItem(list, index);
     current = list.items.empty() ? 0 : std::min(index, list.items.size() - 1);
   }
-  void RenameItem(size_t index, const std::string& newPath) override { View::RenameItem(list, index, newPath); }
+  void RenameItem(size_t index, const std::string& newPath) override {
+    View::RenameItem(list, index, newPath);
+  }
   void Notice(const std::string& text) override { notices.push_back(text); }
 };
 
@@ -92,13 +94,15 @@ using DialogAction = std::function<void(W::Window& dialog)>;
 inline std::vector<std::string> LabelTexts(W::Window& dialog) {
   std::vector<std::string> texts;
   W::ForEachInTree(dialog.Root(), [&](W::Widget* w) {
-    if (auto* label = dynamic_cast<W::Input::Label*>(w); label && w->IsVisible()) texts.push_back(label->Text());
+    if (auto* label = dynamic_cast<W::Input::Label*>(w); label && w->IsVisible())
+      texts.push_back(label->Text());
   });
   return texts;
 }
 
 template <typename T>
-T* Find(W::Window& dialog, const std::function<bool(T*)>& match = [](T*) { return true; }) {
+T* Find(
+    W::Window& dialog, const std::function<bool(T*)>& match = [](T*) { return true; }) {
   T* found = nullptr;
   W::ForEachInTree(dialog.Root(), [&](W::Widget* w) {
     if (auto* t = dynamic_cast<T*>(w); t && !found && match(t)) found = t;

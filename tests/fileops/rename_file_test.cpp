@@ -26,9 +26,15 @@ TEST(RenameFileTest, CleanFileNameDropsWhatNoDiskTakesAndTrimsTheEnds) {
   const struct {
     std::string_view name, clean;
   } cases[] = {
-      {"photo.jpg", "photo.jpg"},     {"a?b.jpg", "ab.jpg"},         {"a\\b/c:d*e\"f<g>h|i", "abcdefghi"},
-      {"photo.jpg. . ", "photo.jpg"}, {"  photo.jpg", "photo.jpg"},  {"tab\there", "tabhere"},
-      {"...", ""},                    {"사진 1.png", "사진 1.png"}, {"\xff\xfe.png", "\xff\xfe.png"},
+      {"photo.jpg", "photo.jpg"},
+      {"a?b.jpg", "ab.jpg"},
+      {"a\\b/c:d*e\"f<g>h|i", "abcdefghi"},
+      {"photo.jpg. . ", "photo.jpg"},
+      {"  photo.jpg", "photo.jpg"},
+      {"tab\there", "tabhere"},
+      {"...", ""},
+      {"사진 1.png", "사진 1.png"},
+      {"\xff\xfe.png", "\xff\xfe.png"},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanFileName(c.name), c.clean) << c.name;
 }
@@ -37,7 +43,8 @@ TEST(RenameFileTest, TheDialogTrimsBlanksAndTrailingDotsBeforeApplying) {
   const struct {
     std::string_view typed, trimmed;
   } cases[] = {
-      {"photo.jpg", "photo.jpg"}, {" \tphoto.jpg. \t.", "photo.jpg"}, {"   ", ""}, {" .. ", ""}, {"a. b", "a. b"},
+      {"photo.jpg", "photo.jpg"}, {" \tphoto.jpg. \t.", "photo.jpg"}, {"   ", ""}, {" .. ", ""},
+      {"a. b", "a. b"},
   };
   for (const auto& c : cases) EXPECT_EQ(TrimTypedName(c.typed), c.trimmed) << c.typed;
 }

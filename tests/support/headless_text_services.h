@@ -24,7 +24,7 @@ class HeadlessClipboard : public Input::IClipboard {
   std::string text;
   PixelImage image;
   std::vector<Input::EncodedImage> encodedImage;  // what PutEncodedImage put last
-  bool failing = false;  // every call fails
+  bool failing = false;                           // every call fails
 };
 
 class HeadlessImeBridge : public Input::IImeBridge {

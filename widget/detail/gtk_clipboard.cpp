@@ -92,14 +92,13 @@ class GtkClipboardService : public IClipboard {
   bool PutEncodedImage(NativeHandle, std::vector<EncodedImage> encodings) override {
     GtkClipboard* clipboard = SystemClipboard();
     if (!clipboard || encodings.empty()) return false;
-    std::vector<GtkTargetEntry> targets;
-    for (const EncodedImage& encoding : encodings) {
+    for (const EncodedImage& encoding : encodings)
       if (encoding.bytes.empty()) return false;
-      targets.push_back({const_cast<gchar*>(encoding.mimeType.c_str()), 0, guint(targets.size())});
-    }
+    // GTK keeps the offer until another takes the clipboard; ForgetEncoded frees it then.
     auto* offered = new std::vector<EncodedImage>(std::move(encodings));
-    // The target names point into the encodings, which now live in offered.
-    for (size_t i = 0; i < targets.size(); ++i) targets[i].target = const_cast<gchar*>((*offered)[i].mimeType.c_str());
+    std::vector<GtkTargetEntry> targets;
+    for (const EncodedImage& encoding : *offered)
+      targets.push_back({const_cast<gchar*>(encoding.mimeType.c_str()), 0, guint(targets.size())});
     if (!gtk_clipboard_set_with_data(clipboard, targets.data(), guint(targets.size()), &ProvideEncoded,
                                      &ForgetEncoded, offered)) {
       delete offered;
