@@ -237,9 +237,9 @@ class GioDesktopShell : public IDesktopShell {
   }
 
   void OpenWith(void* owner, const std::string& path) override {
-    // Inside a sandbox the portal asks which program to use; the user's choice there may take long.
+    // Inside a sandbox the portal asks which program to use; it answers at once and asks on its own.
     if (Sandboxed() && CallPortalWithFile("org.freedesktop.portal.OpenURI", "OpenFile", path,
-                                          Options({{"ask", g_variant_new_boolean(TRUE)}}), G_MAXINT))
+                                          Options({{"ask", g_variant_new_boolean(TRUE)}}), kCallTimeoutMs))
       return;
     if (chooser_) chooser_(owner, path);
   }
