@@ -6,12 +6,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "core/paths.h"
 
 namespace Quarlo::View {
 
 namespace {
+
+// How much one step of a file copy moves.
+constexpr size_t kCopyChunk = size_t(1) << 20;
 
 class Descriptor {
  public:
@@ -37,8 +41,8 @@ WriteResult Failure(int error) {
   return {error == EEXIST ? WriteStatus::Exists : WriteStatus::Failed, error};
 }
 
-// Writes every byte and flushes them to the disk; the errno of the failure, or 0.
-int WriteAll(int fd, std::span<const uint8_t> bytes) {
+// Writes every byte and, with flush, flushes them to the disk; the errno of the failure, or 0.
+int WriteAll(int fd, std::span<const uint8_t> bytes, bool flush = true) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
@@ -48,19 +52,14 @@ int WriteAll(int fd, std::span<const uint8_t> bytes) {
     if (written == 0) return EIO;
     bytes = bytes.subspan(size_t(written));
   }
+  if (!flush) return 0;
   return fsync(fd) == 0 ? 0 : errno;
 }
 
-// Makes the finished temporary file take its name. Without replace, renameat2's no-replace flag
-// refuses a name that exists; file systems without the flag get a hard link (which also refuses)
-// and the temporary name removed.
+// Makes the finished temporary file take its name.
 int MoveIntoPlace(const std::string& temporary, const std::string& path, bool replace) {
   if (replace) return std::rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
-  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  if (link(temporary.c_str(), path.c_str()) != 0) return errno;
-  unlink(temporary.c_str());
-  return 0;
+  return RenameNoReplace(temporary, path);
 }
 
 // The file as an unnamed file of the folder, named only once it is complete, so that a crash while
@@ -106,6 +105,47 @@ void SyncFolder(const std::string& folder) {
   if (fd.Get() >= 0) fsync(fd.Get());
 }
 
+bool CopyRangeUnsupported(int error) {
+  return error == EXDEV || error == ENOSYS || error == EINVAL || error == EOPNOTSUPP || error == EBADF;
+}
+
+// Copies the rest of from into to: in the kernel where it can (copy_file_range), else through a buffer.
+int CopyContent(int from, int to) {
+  bool inKernel = true;
+  std::vector<uint8_t> buffer;
+  for (;;) {
+    if (inKernel) {
+      const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, kCopyChunk, 0);
+      if (copied > 0) continue;
+      if (copied == 0) return 0;
+      if (errno == EINTR) continue;
+      if (!CopyRangeUnsupported(errno)) return errno;
+      inKernel = false;
+      buffer.resize(kCopyChunk);
+    }
+    const ssize_t got = read(from, buffer.data(), buffer.size());
+    if (got == 0) return 0;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (const int error = WriteAll(to, std::span<const uint8_t>(buffer.data(), size_t(got)), false))
+      return error;
+  }
+}
+
+int CopyInto(int from, const struct stat& info, const std::string& dest) {
+  Descriptor to(open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (to.Get() < 0) return errno;
+  int error = CopyContent(from, to.Get());
+  if (error == 0 && fsync(to.Get()) != 0) error = errno;
+  const struct timespec times[2] = {{0, UTIME_OMIT}, info.st_mtim};
+  if (error == 0 && futimens(to.Get(), times) != 0) error = errno;
+  if (!to.Close() && error == 0) error = errno;
+  if (error != 0) unlink(dest.c_str());
+  return error;
+}
+
 }  // namespace
 
 WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> bytes, bool replace) {
@@ -117,6 +157,38 @@ WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> byt
   }
   SyncFolder(ParentOf(path));
   return {WriteStatus::Ok, 0};
+}
+
+int RenameNoReplace(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+int CopyFileExclusive(const std::string& source, const std::string& dest) {
+  Descriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  if (from.Get() < 0) return errno;
+  struct stat info {};
+  if (fstat(from.Get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  if (const int error = CopyInto(from.Get(), info, dest)) return error;
+  SyncFolder(ParentOf(dest));
+  return 0;
+}
+
+int MoveFileNoReplace(const std::string& source, const std::string& dest) {
+  const int renamed = RenameNoReplace(source, dest);
+  if (renamed != EXDEV) return renamed;
+  if (const int error = CopyFileExclusive(source, dest)) return error;
+  if (unlink(source.c_str()) != 0) {
+    const int error = errno;
+    unlink(dest.c_str());
+    return error;
+  }
+  SyncFolder(ParentOf(source));
+  return 0;
 }
 
 bool SameFile(const std::string& first, const std::string& second) {

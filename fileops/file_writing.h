@@ -29,6 +29,21 @@ struct WriteResult {
 // partial file remain, and a file that was at path is untouched.
 WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> bytes, bool replace);
 
+// Gives the file at from the name to without ever replacing a file of that name, not even one that
+// appears meanwhile: renameat2's no-replace flag, or on file systems without it a hard link and the old
+// name removed. The errno of the failure (EEXIST for a taken name), or 0.
+int RenameNoReplace(const std::string& from, const std::string& to);
+
+// Copies the file at source to dest with its data and modification time. dest is created exclusively,
+// so an existing file is never replaced, and is flushed to disk; on any failure it is removed again and
+// the source is untouched. The errno of the failure (EEXIST for a taken name), or 0.
+int CopyFileExclusive(const std::string& source, const std::string& dest);
+
+// Moves the file at source to dest without replacing anything: a rename on the same file system, else
+// a copy (CopyFileExclusive) and only then the source removed. When the source cannot be removed the
+// copy is removed again, so a failed move always leaves the source where it was. errno, or 0.
+int MoveFileNoReplace(const std::string& source, const std::string& dest);
+
 // Whether two paths name one file (device and inode, links followed): two spellings of one name on a
 // case-insensitive disk, a hard link, a symbolic link. False when either cannot be examined.
 bool SameFile(const std::string& first, const std::string& second);

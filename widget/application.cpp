@@ -52,7 +52,10 @@ void Application::Quit(int exitCode) {
   Detail::WakeLoop();
 }
 
-void Application::Finish() { FinishPrewarmGraphics(); }
+void Application::Finish() {
+  FinishPrewarmGraphics();
+  Detail::HandOverClipboard();
+}
 
 void Application::SetThemeMode(ThemeMode mode) { Quarlo::Widget::SetThemeMode(mode); }
 

@@ -26,6 +26,10 @@ void WaitAndDispatch();
 // toolkit's own (window.cpp), which the backend calls when the desktop's appearance changes.
 void RefreshWindowThemes();
 
+// Called by Application::Finish as the program ends: hands what the program put on the clipboard to the
+// desktop's clipboard manager, so that a copied picture stays pasteable after the program is gone.
+void HandOverClipboard();
+
 // Descriptors and timers of the loop itself, for toolkit parts that belong to no window (the single-instance
 // link's channel). Everything below is called on the user-interface thread, and the callbacks run there.
 // Calls onReady whenever the descriptor is readable, hung up or in error, until Unwatch; returns the watch's

@@ -59,6 +59,7 @@ class FakeViewer : public ViewerLink {
   Settings& SettingsRecord() override { return settings; }
   void SaveSettings() override { ++saves; }
   void ReloadFolder() override { ++reloads; }
+  std::shared_ptr<const LoadedPicture> CurrentPicture() const override { return nullptr; }
   void RemoveItem(size_t) override {}
   void RenameItem(size_t, const std::string&) override {}
   void Notice(const std::string&) override {}

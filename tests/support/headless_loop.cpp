@@ -118,6 +118,8 @@ void ScheduleDrain(DrainWake) { Signal(&LoopState::drainPending); }
 
 void WakeLoop() { Signal(&LoopState::woken); }
 
+void HandOverClipboard() {}
+
 void WaitAndDispatch() {
   LoopState& state = State();
   if (!Pending()) {

@@ -16,6 +16,7 @@ bool HeadlessClipboard::PutText(NativeHandle, std::string_view value) {
   text = std::string(value);
   hasText = true;
   image = PixelImage{};
+  encodedImage.clear();
   return true;
 }
 
@@ -28,6 +29,18 @@ bool HeadlessClipboard::GetImage(NativeHandle, PixelImage& out) {
 bool HeadlessClipboard::PutImage(NativeHandle, const PixelImage& value, const Input::ClipboardImageOptions&) {
   if (failing || value.Empty()) return false;
   image = value;
+  hasText = false;
+  text.clear();
+  encodedImage.clear();
+  return true;
+}
+
+bool HeadlessClipboard::PutEncodedImage(NativeHandle, std::vector<Input::EncodedImage> encodings) {
+  if (failing || encodings.empty()) return false;
+  for (const Input::EncodedImage& encoding : encodings)
+    if (encoding.bytes.empty()) return false;
+  encodedImage = std::move(encodings);
+  image = PixelImage{};
   hasText = false;
   text.clear();
   return true;

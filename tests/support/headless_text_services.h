@@ -4,6 +4,7 @@
 // forget. Tests reach them through Input::Clipboard() and Input::ImeBridge().
 
 #include <string>
+#include <vector>
 
 #include "widget/input/clipboard.h"
 #include "widget/input/ime_bridge.h"
@@ -17,11 +18,13 @@ class HeadlessClipboard : public Input::IClipboard {
   bool GetImage(NativeHandle owner, PixelImage& out) override;
   bool PutImage(NativeHandle owner, const PixelImage& image,
                 const Input::ClipboardImageOptions& options) override;
+  bool PutEncodedImage(NativeHandle owner, std::vector<Input::EncodedImage> encodings) override;
 
   bool hasText = false;
   std::string text;
   PixelImage image;
-  bool failing = false;  // every call fails
+  std::vector<Input::EncodedImage> encodedImage;  // what PutEncodedImage put last
+  bool failing = false;                           // every call fails
 };
 
 class HeadlessImeBridge : public Input::IImeBridge {

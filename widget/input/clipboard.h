@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "widget/links.h"
 #include "widget/pixel_image.h"
@@ -21,6 +22,12 @@ struct ClipboardImageOptions {
   std::span<const uint8_t> png;  // already encoded PNG bytes; empty: encoded from the image
 };
 
+// A picture already encoded as a file of one type ("image/png", "image/bmp").
+struct EncodedImage {
+  std::string mimeType;
+  std::vector<uint8_t> bytes;
+};
+
 class IClipboard {
  public:
   virtual ~IClipboard() = default;
@@ -33,6 +40,10 @@ class IClipboard {
   // Replaces the clipboard's content with a picture; false for an empty image or when it cannot be set.
   virtual bool PutImage(NativeHandle owner, const PixelImage& image,
                         const ClipboardImageOptions& options) = 0;
+  // Copy picture: replaces the clipboard's content with one offer of every encoding, each under its type,
+  // which the desktop's clipboard manager may keep after the program ends. False when the list or an
+  // encoding is empty or the clipboard cannot be set.
+  virtual bool PutEncodedImage(NativeHandle owner, std::vector<EncodedImage> encodings) = 0;
 };
 
 // The process-wide clipboard: the installed one, else the system's, made on first use.

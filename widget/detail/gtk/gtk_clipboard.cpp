@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "widget/input/clipboard.h"
+#include "widget/loop_backend.h"
 
 namespace Quarlo::Widget::Input {
 namespace {
@@ -23,6 +24,17 @@ void ProvidePng(GtkClipboard*, GtkSelectionData* selection, guint, gpointer data
 }
 
 void ForgetPng(GtkClipboard*, gpointer data) { delete static_cast<std::vector<uint8_t>*>(data); }
+
+// The encodings of one offer; the target's info number is the index of its encoding.
+void ProvideEncoded(GtkClipboard*, GtkSelectionData* selection, guint info, gpointer data) {
+  const auto* encodings = static_cast<const std::vector<EncodedImage>*>(data);
+  if (info >= encodings->size()) return;
+  const EncodedImage& encoding = (*encodings)[info];
+  gtk_selection_data_set(selection, gdk_atom_intern(encoding.mimeType.c_str(), FALSE), 8,
+                         encoding.bytes.data(), static_cast<gint>(encoding.bytes.size()));
+}
+
+void ForgetEncoded(GtkClipboard*, gpointer data) { delete static_cast<std::vector<EncodedImage>*>(data); }
 
 class GtkClipboardService : public IClipboard {
  public:
@@ -76,6 +88,26 @@ class GtkClipboardService : public IClipboard {
     }
     return true;
   }
+
+  bool PutEncodedImage(NativeHandle, std::vector<EncodedImage> encodings) override {
+    GtkClipboard* clipboard = SystemClipboard();
+    if (!clipboard || encodings.empty()) return false;
+    for (const EncodedImage& encoding : encodings)
+      if (encoding.bytes.empty()) return false;
+    // GTK keeps the offer until another takes the clipboard; ForgetEncoded frees it then.
+    auto* offered = new std::vector<EncodedImage>(std::move(encodings));
+    std::vector<GtkTargetEntry> targets;
+    for (const EncodedImage& encoding : *offered)
+      targets.push_back({const_cast<gchar*>(encoding.mimeType.c_str()), 0, guint(targets.size())});
+    if (!gtk_clipboard_set_with_data(clipboard, targets.data(), guint(targets.size()), &ProvideEncoded,
+                                     &ForgetEncoded, offered)) {
+      delete offered;
+      return false;
+    }
+    // A clipboard manager takes a copy when the program ends (HandOverClipboard), so the picture stays.
+    gtk_clipboard_set_can_store(clipboard, nullptr, 0);
+    return true;
+  }
 };
 
 }  // namespace
@@ -83,3 +115,12 @@ class GtkClipboardService : public IClipboard {
 std::unique_ptr<IClipboard> CreateSystemClipboard() { return std::make_unique<GtkClipboardService>(); }
 
 }  // namespace Quarlo::Widget::Input
+
+namespace Quarlo::Widget::Detail {
+
+void HandOverClipboard() {
+  // Stores only what this process owns and marked storable, and only where a clipboard manager runs.
+  if (GtkClipboard* clipboard = Input::SystemClipboard()) gtk_clipboard_store(clipboard);
+}
+
+}  // namespace Quarlo::Widget::Detail

@@ -1,0 +1,102 @@
+// Send to album folder: the question and folder picker on first use, then a copy or a move that never
+// replaces a file.
+
+#include <cerrno>
+
+#include "core/paths.h"
+#include "core/picture_list.h"
+#include "core/settings.h"
+#include "core/strings.h"
+#include "core/trace.h"
+#include "fileops/file_commands.h"
+#include "fileops/file_writing.h"
+#include "fileops/rename_file.h"
+#include "fileops/target_names.h"
+#include "fileops/viewer_link.h"
+#include "widget/kit/message_dialogs.h"
+#include "widget/kit/pickers.h"
+
+namespace Quarlo::View {
+
+namespace {
+
+namespace Kit = Quarlo::Widget::Kit;
+
+constexpr int kAlbumTitle = 107, kAskChoose = 108, kChooseButton = 109, kPickerTitle = 110;
+constexpr int kSendFailed = 111, kCancel = 96, kCopiedTo = 50, kMovedTo = 51;
+// A name that UniqueName found free may be taken before the file is made; a few fresh tries settle it.
+constexpr int kNameAttempts = 3;
+
+int WriteEntry(const std::string& dest, std::span<const uint8_t> bytes) {
+  const WriteResult result = WriteReplacing(dest, bytes, false);
+  if (result.Ok()) return 0;
+  if (result.status == WriteStatus::Exists) return EEXIST;
+  return result.error != 0 ? result.error : EIO;
+}
+
+// The album folder of slot, asked for when it is not chosen or no longer there; empty when the user
+// does not choose one.
+std::string AlbumFolder(ViewerLink& viewer, int slot) {
+  Settings& settings = viewer.SettingsRecord();
+  const std::string folder = settings.albums[size_t(slot)];
+  if (!folder.empty() && FolderExists(folder)) return folder;
+  const std::string number = std::to_string(slot + 1);
+  const int answer = Kit::AskChoice(viewer.OwnerWindow(), FormatText(kAlbumTitle, {number}),
+                                    FormatText(kAskChoose, {number}), {Text(kChooseButton), Text(kCancel)}, 0,
+                                    Kit::MessageKind::Question);
+  if (answer != 0) return {};
+  const Kit::PickerResult picked =
+      Kit::PickFolder(viewer.OwnerWindow(), FormatText(kPickerTitle, {number}), folder);
+  if (!picked.ok) return {};
+  settings.albums[size_t(slot)] = picked.path;
+  viewer.SaveSettings();
+  return picked.path;
+}
+
+}  // namespace
+
+std::string SendToAlbum(const std::string& sourcePath, std::span<const uint8_t> bytes, std::string_view name,
+                        const std::string& folder, bool move) {
+  if (folder.empty() || !FolderExists(folder)) return {};
+  const std::string clean = CleanFileName(FileNameOf(name));
+  // An archive entry that could not be read must not become an empty file.
+  if (clean.empty() || (sourcePath.empty() && bytes.empty())) return {};
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    const std::string dest = UniqueName(folder, clean);
+    if (dest.empty()) return {};
+    int error = 0;
+    if (sourcePath.empty())
+      error = WriteEntry(dest, bytes);
+    else
+      error = move ? MoveFileNoReplace(sourcePath, dest) : CopyFileExclusive(sourcePath, dest);
+    if (error == 0) return dest;
+    if (error != EEXIST) return {};
+  }
+  return {};
+}
+
+void SendCurrentToAlbum(ViewerLink& viewer, int slot) {
+  const std::optional<CurrentItem> current = CurrentOf(viewer);
+  if (!current) return;
+  const std::string folder = AlbumFolder(viewer, slot);
+  if (folder.empty()) return;
+  // The list may have changed while the dialogs were open.
+  const std::optional<CurrentItem> now = CurrentOf(viewer);
+  if (!now || now->item->path != current->item->path || now->item->name != current->item->name) return;
+  const bool move = viewer.SettingsRecord().albumMove && !now->inArchive;
+  std::vector<uint8_t> bytes;
+  if (now->inArchive) bytes = ReadItemBytes(*now->item, now->list->reader.get());
+  const std::string source = now->inArchive ? std::string() : now->item->path;
+  const std::string dest = SendToAlbum(source, bytes, now->item->name, folder, move);
+  const std::string number = std::to_string(slot + 1);
+  const std::string folderName = FileNameOf(folder);
+  if (dest.empty()) {
+    return Kit::ShowMessage(viewer.OwnerWindow(), FormatText(kAlbumTitle, {number}),
+                            FormatText(kSendFailed, {folderName}));
+  }
+  Trace("album " + number + " " + dest);
+  viewer.Notice(FormatText(move ? kMovedTo : kCopiedTo, {folderName}));
+  if (move) viewer.RemoveItem(now->index);
+}
+
+}  // namespace Quarlo::View

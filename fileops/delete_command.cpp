@@ -1,0 +1,56 @@
+// Delete (to the Trash) and DeletePermanently, with their questions.
+
+#include "core/paths.h"
+#include "core/picture_list.h"
+#include "core/settings.h"
+#include "core/strings.h"
+#include "fileops/file_commands.h"
+#include "fileops/shell_operations.h"
+#include "fileops/viewer_link.h"
+#include "widget/kit/message_dialogs.h"
+
+namespace Quarlo::View {
+
+namespace {
+
+namespace Kit = Quarlo::Widget::Kit;
+
+constexpr int kTitle = 90, kAskTrash = 91, kAskPermanent = 92, kTrashButton = 93, kPermanentButton = 94;
+constexpr int kFailed = 95, kCancel = 96, kDeleted = 54, kTrashed = 55, kNotInArchive = 56;
+
+// The question before a delete; true when the user chose to delete. The permanent one has Cancel as
+// its default, so that Enter never destroys a file.
+bool Confirm(ViewerLink& viewer, DeleteMode mode, const std::string& name) {
+  const bool permanent = mode == DeleteMode::Permanently;
+  const std::string message = FormatText(permanent ? kAskPermanent : kAskTrash, {name});
+  const std::vector<std::string> buttons{Text(permanent ? kPermanentButton : kTrashButton), Text(kCancel)};
+  const int defaultIndex = permanent ? 1 : 0;
+  const auto kind = permanent ? Kit::MessageKind::Warning : Kit::MessageKind::Question;
+  return Kit::AskChoice(viewer.OwnerWindow(), Text(kTitle), message, buttons, defaultIndex, kind) == 0;
+}
+
+}  // namespace
+
+void DeleteCurrent(ViewerLink& viewer, ShellOperations& shell, bool permanently) {
+  const std::optional<CurrentItem> current = CurrentOf(viewer);
+  if (!current) return;
+  if (current->inArchive) return viewer.Notice(Text(kNotInArchive));
+  const std::string path = current->item->path;
+  const std::string name = FileNameOf(path);
+  const DeleteMode mode = permanently ? DeleteMode::Permanently : DeleteMode::ToTrash;
+  if ((permanently || viewer.SettingsRecord().confirmDelete) && !Confirm(viewer, mode, name)) return;
+  if (viewer.SlideShowRunning()) viewer.StopSlideShow();
+  DeleteOutcome outcome = shell.DeleteFileOrRecycle(path, mode);
+  // Where the disk has no Trash the file can only be deleted for good, which is never done unasked,
+  // whatever the "Ask before deleting" setting says.
+  if (outcome == DeleteOutcome::NoTrash) {
+    if (!Confirm(viewer, DeleteMode::Permanently, name)) return;
+    outcome = shell.DeleteFileOrRecycle(path, DeleteMode::Permanently);
+  }
+  if (outcome == DeleteOutcome::NoTrash || outcome == DeleteOutcome::Failed)
+    return Kit::ShowMessage(viewer.OwnerWindow(), Text(kTitle), FormatText(kFailed, {name}));
+  viewer.Notice(FormatText(outcome == DeleteOutcome::Trashed ? kTrashed : kDeleted, {name}));
+  viewer.RemoveItem(current->index);
+}
+
+}  // namespace Quarlo::View

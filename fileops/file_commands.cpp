@@ -1,0 +1,147 @@
+// The file commands that take a step or two, and the dispatch of all of them.
+
+#include "fileops/file_commands.h"
+
+#include <array>
+
+#include "core/file_kinds.h"
+#include "core/paths.h"
+#include "core/picture_list.h"
+#include "core/strings.h"
+#include "fileops/clipboard_picture.h"
+#include "fileops/file_writing.h"
+#include "fileops/shell_operations.h"
+#include "fileops/viewer_link.h"
+#include "platform/shell/desktop_shell.h"
+#include "widget/kit/message_dialogs.h"
+
+namespace Quarlo::View {
+
+namespace {
+
+namespace Kit = Quarlo::Widget::Kit;
+
+constexpr int kProgramName = 0;
+constexpr int kCopied = 47, kWallpaperSet = 49, kNotInArchive = 56;
+constexpr int kCannotCopy = 112, kTooLargeToCopy = 113, kWallpaperFailed = 114;
+
+struct CommandName {
+  std::string_view name;
+  FileCommand command;
+};
+
+constexpr std::array<CommandName, 13> kCommandNames{{
+    {"Rename", FileCommand::Rename},
+    {"Delete", FileCommand::Delete},
+    {"DeletePermanently", FileCommand::DeletePermanently},
+    {"CopyImage", FileCommand::CopyImage},
+    {"CopyPath", FileCommand::CopyPath},
+    {"ShowInFolder", FileCommand::ShowInFolder},
+    {"OpenWith", FileCommand::OpenWith},
+    {"SetWallpaper", FileCommand::SetWallpaper},
+    {"Properties", FileCommand::Properties},
+    {"AlbumCopy1", FileCommand::AlbumCopy1},
+    {"AlbumCopy2", FileCommand::AlbumCopy2},
+    {"AlbumCopy3", FileCommand::AlbumCopy3},
+    {"AlbumCopy4", FileCommand::AlbumCopy4},
+}};
+
+void ShowFailure(ViewerLink& viewer, int message) {
+  Kit::ShowMessage(viewer.OwnerWindow(), Text(kProgramName), Text(message));
+}
+
+// The file that stands for the current picture in the file manager: its own, or its archive's.
+const std::string& FileOf(const CurrentItem& current) {
+  return current.inArchive ? current.list->location : current.item->path;
+}
+
+void CopyImage(ViewerLink& viewer, ShellOperations& shell) {
+  const ClipboardPixels pixels = AssembleFirstFrame(viewer.CurrentPicture().get());
+  if (pixels.status == ClipboardPictureStatus::TooLarge) return ShowFailure(viewer, kTooLargeToCopy);
+  if (pixels.status != ClipboardPictureStatus::Ready ||
+      !shell.CopyPictureToClipboard(viewer.OwnerWindow(), pixels.bgra, pixels.width, pixels.height))
+    return ShowFailure(viewer, kCannotCopy);
+  viewer.Notice(Text(kCopied));
+}
+
+void CopyPath(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current) {
+  const std::string text =
+      current.inArchive ? JoinPath(current.list->location, current.item->name) : current.item->path;
+  if (!shell.CopyTextToClipboard(viewer.OwnerWindow(), text)) return ShowFailure(viewer, kCannotCopy);
+  viewer.Notice(Text(kCopied));
+}
+
+// An archive entry becomes the background through a copy in the program's own folder, replaced each
+// time; empty when that copy could not be written.
+std::string WallpaperFile(const CurrentItem& current) {
+  if (!current.inArchive) return current.item->path;
+  const std::vector<uint8_t> bytes = ReadItemBytes(*current.item, current.list->reader.get());
+  const std::string folder = Platform::AppDataFolder();
+  if (bytes.empty() || folder.empty()) return {};
+  const std::string path = JoinPath(folder, "Wallpaper." + ExtensionOf(current.item->name));
+  return WriteReplacing(path, bytes, true).Ok() ? path : std::string();
+}
+
+void SetWallpaper(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current) {
+  const std::string path = WallpaperFile(current);
+  if (path.empty() || !shell.SetDesktopWallpaper(path)) return ShowFailure(viewer, kWallpaperFailed);
+  viewer.Notice(Text(kWallpaperSet));
+}
+
+void OpenWith(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current) {
+  if (current.inArchive) return viewer.Notice(Text(kNotInArchive));
+  shell.OpenWithDialog(viewer.OwnerWindow(), current.item->path);
+}
+
+}  // namespace
+
+std::optional<FileCommand> FileCommandNamed(std::string_view name) {
+  for (const CommandName& entry : kCommandNames)
+    if (entry.name == name) return entry.command;
+  return std::nullopt;
+}
+
+std::optional<CurrentItem> CurrentOf(const ViewerLink& viewer) {
+  const PictureList* list = viewer.OpenList();
+  const size_t index = viewer.CurrentIndex();
+  if (!list || index >= list->items.size()) return std::nullopt;
+  return CurrentItem{list, index, &list->items[index], list->kind == SourceKind::Archive};
+}
+
+void RunFileCommand(ViewerLink& viewer, FileCommand command, ShellOperations& shell) {
+  const std::optional<CurrentItem> current = CurrentOf(viewer);
+  if (!current) return;
+  switch (command) {
+    case FileCommand::Rename:
+      return RenameCurrent(viewer);
+    case FileCommand::Delete:
+    case FileCommand::DeletePermanently:
+      return DeleteCurrent(viewer, shell, command == FileCommand::DeletePermanently);
+    case FileCommand::CopyImage:
+      return CopyImage(viewer, shell);
+    case FileCommand::CopyPath:
+      return CopyPath(viewer, shell, *current);
+    case FileCommand::ShowInFolder:
+      return shell.ShowInFileManager(FileOf(*current));
+    case FileCommand::OpenWith:
+      return OpenWith(viewer, shell, *current);
+    case FileCommand::SetWallpaper:
+      return SetWallpaper(viewer, shell, *current);
+    case FileCommand::Properties:
+      return shell.ShowProperties(FileOf(*current));
+    case FileCommand::AlbumCopy1:
+    case FileCommand::AlbumCopy2:
+    case FileCommand::AlbumCopy3:
+    case FileCommand::AlbumCopy4:
+      return SendCurrentToAlbum(viewer, int(command) - int(FileCommand::AlbumCopy1));
+  }
+}
+
+bool RunFileCommand(ViewerLink& viewer, std::string_view commandName) {
+  const std::optional<FileCommand> command = FileCommandNamed(commandName);
+  if (!command) return false;
+  RunFileCommand(viewer, *command, ProcessShellOperations());
+  return true;
+}
+
+}  // namespace Quarlo::View

@@ -1,0 +1,125 @@
+// Copies and moves into album folders and renames: a failure never loses or truncates a file, never
+// leaves a partial copy, and never replaces another file.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fileops/file_writing.h"
+#include "support/special_folders.h"
+#include "support/temp_folder.h"
+
+namespace Quarlo::View {
+namespace {
+
+std::string Content(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+int64_t ModifiedNs(const std::string& path) {
+  struct stat info {};
+  stat(path.c_str(), &info);
+  return int64_t(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+void SetModified(const std::string& path, time_t seconds, long nanoseconds) {
+  const struct timespec times[2] = {{seconds, nanoseconds}, {seconds, nanoseconds}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+std::string Large(size_t size) {
+  std::string text(size, '\0');
+  for (size_t i = 0; i < size; ++i) text[i] = char(i * 131 % 251);
+  return text;
+}
+
+TEST(FileMovesTest, CopyKeepsTheDataAndTheModificationTime) {
+  Quarlo::Test::TempFolder folder;
+  const std::string content = Large(3 * 1024 * 1024 + 17);
+  const std::string source = folder.AddFile("a.jpg", content);
+  SetModified(source, 1'500'000'000, 123'456'789);
+  const std::string album = folder.AddFolder("album");
+  ASSERT_EQ(CopyFileExclusive(source, album + "/a.jpg"), 0);
+  EXPECT_EQ(Content(album + "/a.jpg"), content);
+  EXPECT_EQ(ModifiedNs(album + "/a.jpg"), ModifiedNs(source));
+  EXPECT_EQ(Content(source), content);
+}
+
+TEST(FileMovesTest, CopyAndMoveNeverReplaceAFileOfThatName) {
+  Quarlo::Test::TempFolder folder;
+  const std::string source = folder.AddFile("a.jpg", "new");
+  const std::string taken = folder.AddFile("album/a.jpg", "old");
+  EXPECT_EQ(CopyFileExclusive(source, taken), EEXIST);
+  EXPECT_EQ(MoveFileNoReplace(source, taken), EEXIST);
+  EXPECT_EQ(RenameNoReplace(source, taken), EEXIST);
+  EXPECT_EQ(Content(taken), "old");
+  EXPECT_EQ(Content(source), "new");
+}
+
+TEST(FileMovesTest, ACopyIntoAReadOnlyFolderFailsAndLeavesNothing) {
+  Quarlo::Test::TempFolder folder;
+  const std::string source = folder.AddFile("a.jpg", "picture");
+  const std::string album = folder.AddFolder("album");
+  Quarlo::Test::LockedFolder locked(album);
+  if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
+  EXPECT_NE(CopyFileExclusive(source, album + "/a.jpg"), 0);
+  EXPECT_NE(MoveFileNoReplace(source, album + "/a.jpg"), 0);
+  EXPECT_TRUE(Names(album).empty());
+  EXPECT_EQ(Content(source), "picture");
+}
+
+TEST(FileMovesTest, AMissingSourceOrFolderFails) {
+  Quarlo::Test::TempFolder folder;
+  const std::string source = folder.AddFile("a.jpg", "picture");
+  EXPECT_EQ(CopyFileExclusive(folder.At("gone.jpg"), folder.At("b.jpg")), ENOENT);
+  EXPECT_EQ(CopyFileExclusive(source, folder.At("missing/a.jpg")), ENOENT);
+  EXPECT_EQ(MoveFileNoReplace(source, folder.At("missing/a.jpg")), ENOENT);
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"a.jpg"});
+}
+
+TEST(FileMovesTest, AMoveToAnotherFileSystemCopiesFlushesThenRemovesTheSource) {
+  Quarlo::Test::OtherFileSystemFolder other;
+  if (other.Path().empty()) GTEST_SKIP() << "no second file system available";
+  Quarlo::Test::TempFolder folder;
+  const std::string content = Large(1024 * 1024 + 5);
+  const std::string source = folder.AddFile("a.jpg", content);
+  SetModified(source, 1'600'000'000, 0);
+  const int64_t modified = ModifiedNs(source);
+  ASSERT_EQ(MoveFileNoReplace(source, other.Path() + "/a.jpg"), 0);
+  EXPECT_FALSE(std::filesystem::exists(source));
+  EXPECT_EQ(Content(other.Path() + "/a.jpg"), content);
+  EXPECT_EQ(ModifiedNs(other.Path() + "/a.jpg"), modified);
+}
+
+TEST(FileMovesTest, AMoveAcrossFileSystemsWhoseSourceCannotGoLeavesTheSourceAndNoCopy) {
+  Quarlo::Test::OtherFileSystemFolder other;
+  if (other.Path().empty()) GTEST_SKIP() << "no second file system available";
+  Quarlo::Test::TempFolder folder;
+  const std::string source = folder.AddFile("pics/a.jpg", "picture");
+  Quarlo::Test::LockedFolder locked(folder.At("pics"));
+  if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
+  EXPECT_NE(MoveFileNoReplace(source, other.Path() + "/a.jpg"), 0);
+  EXPECT_EQ(Content(source), "picture");
+  EXPECT_TRUE(Names(other.Path()).empty());
+}
+
+}  // namespace
+}  // namespace Quarlo::View
