@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "fileops/installer_actions.h"
 #include "platform/memory_return.h"
 #include "widget/application.h"
 #include "widget/kit/single_instance.h"
@@ -28,22 +29,6 @@ using Quarlo::Widget::Kit::SingleInstance;
 namespace {
 
 constexpr int kCannotDrawWindow = 275;
-
-bool IsInstallerAction(const std::string& action) {
-  return action == "associate" || action == "dissociate" || action == "uninstall";
-}
-
-// The registration of file types is not part of the program yet: every action fails, and says why.
-int RunInstallerAction(const std::string& action) {
-  Quarlo::View::SetKoreanStrings(Quarlo::View::SystemLanguageIsKorean());
-  if (!IsInstallerAction(action)) {
-    std::fprintf(stderr, "quarloview: unknown installer action '%s'\n", action.c_str());
-  } else {
-    std::fprintf(stderr, "quarloview: the installer action '%s' is not available in this build\n",
-                 action.c_str());
-  }
-  return kExitFailed;
-}
 
 int Delivered(bool delivered) { return delivered ? kExitSucceeded : kExitFailed; }
 
@@ -64,6 +49,7 @@ Quarlo::Widget::AppOptions ToolkitOptions(bool prewarm) {
   options.perMonitorDpi = true;
   options.name = "QuarloView";
   options.frameworkName = "QuarloView";
+  options.iconName = "quarloview";
   options.parkWindows = Env().parkWindows;
   return options;
 }
@@ -78,7 +64,9 @@ struct ToolkitSession {
 }  // namespace
 
 int RunStart(const CommandLine& line) {
-  if (!line.installerAction.empty()) return RunInstallerAction(line.installerAction);
+  if (!line.installerAction.empty()) {
+    return Quarlo::View::RunInstallerAction(line.installerAction) ? kExitSucceeded : kExitFailed;
+  }
   const bool automation = line.quit || !line.command.empty();
   if (automation && Env().settingsKey.empty()) return kExitFailed;
   const bool shots = !Env().shots.empty();

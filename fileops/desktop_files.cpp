@@ -105,7 +105,7 @@ std::string DesktopEntryText(const DesktopEntryContent& content) {
   std::string text =
       "[Desktop Entry]\n"
       "Type=Application\n"
-      "Version=1.5\n"
+      "Version=1.4\n"
       "Name=QuarloView\n"
       "GenericName=Picture Viewer\n"
       "Comment=View pictures, folders of pictures and comic book archives\n"

@@ -17,6 +17,9 @@ packages=(
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip dbus at-spi2-core python3-pyatspi zip
   libjpeg-turbo-progs webp
+  # Desktop integration: the MIME database the desktop entries are written from, and the validators of the
+  # desktop entries and the AppStream metadata; dpkg-shlibdeps for the Debian package
+  shared-mime-info desktop-file-utils appstream dpkg-dev
   # Keyboard layouts switched by the key end-to-end test (setxkbmap)
   x11-xkb-utils xkb-data
   # Korean typed through an input method in the composition end-to-end test
