@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "fileops/installer_actions.h"
 #include "platform/memory_return.h"
 #include "usage/usage_stats.h"
 #include "widget/application.h"
@@ -29,22 +30,6 @@ using Quarlo::Widget::Application;
 using Quarlo::Widget::Kit::SingleInstance;
 
 namespace {
-
-bool IsInstallerAction(const std::string& action) {
-  return action == "associate" || action == "dissociate" || action == "uninstall";
-}
-
-// The registration of file types is not part of the program yet: every action fails, and says why.
-int RunInstallerAction(const std::string& action) {
-  Quarlo::View::SetKoreanStrings(Quarlo::View::SystemLanguageIsKorean());
-  if (!IsInstallerAction(action)) {
-    std::fprintf(stderr, "quarloview: unknown installer action '%s'\n", action.c_str());
-  } else {
-    std::fprintf(stderr, "quarloview: the installer action '%s' is not available in this build\n",
-                 action.c_str());
-  }
-  return kExitFailed;
-}
 
 int Delivered(bool delivered) { return delivered ? kExitSucceeded : kExitFailed; }
 
@@ -65,6 +50,7 @@ Quarlo::Widget::AppOptions ToolkitOptions(bool prewarm) {
   options.perMonitorDpi = true;
   options.name = "QuarloView";
   options.frameworkName = "QuarloView";
+  options.iconName = "quarloview";
   options.parkWindows = Env().parkWindows;
   return options;
 }
@@ -92,7 +78,9 @@ struct UsageSession {
 }  // namespace
 
 int RunStart(const CommandLine& line) {
-  if (!line.installerAction.empty()) return RunInstallerAction(line.installerAction);
+  if (!line.installerAction.empty()) {
+    return Quarlo::View::RunInstallerAction(line.installerAction) ? kExitSucceeded : kExitFailed;
+  }
   const bool automation = line.quit || !line.command.empty();
   if (automation && Env().settingsKey.empty()) return kExitFailed;
   const bool shots = !Env().shots.empty();

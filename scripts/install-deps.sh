@@ -19,6 +19,9 @@ packages=(
   libjpeg-turbo-progs webp
   # The end-to-end check that a default build opens no network connection
   strace
+  # Desktop integration: the MIME database the desktop entries are written from, and the validators of the
+  # desktop entries and the AppStream metadata; dpkg-shlibdeps for the Debian package
+  shared-mime-info desktop-file-utils appstream dpkg-dev
   # Keyboard layouts switched by the key end-to-end test (setxkbmap)
   x11-xkb-utils xkb-data
   # Korean typed through an input method in the composition end-to-end test

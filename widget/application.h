@@ -20,6 +20,8 @@ struct AppOptions {
   bool perMonitorDpi = true;          // follow each window's own scale (GTK always does; kept for callers)
   std::string name = "QuarloWidget";  // prefix of the native window class (WM_CLASS) names
   std::string frameworkName = "QuarloWidget";  // reported to accessibility clients
+  // The icon theme's name of the icon every window shows (title bar, task switcher); empty: the desktop's.
+  std::string iconName;
   // Places every new top-level window far off screen and never activates it (the viewer's
   // QUARLO_VIEW_PARK_WINDOWS, for tests that must not disturb the desktop).
   bool parkWindows = false;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstring>
 
+#include "platform/shell/desktop_registration.h"
 #include "platform/shell/open_folder.h"
 
 namespace Quarlo::Platform {
@@ -259,16 +260,8 @@ std::unique_ptr<IDesktopShell> CreateDesktopShell(AppChooser chooser) {
 }
 
 std::string AppDataFolder() {
-  // Read at each call rather than through GLib, which keeps the first value it saw for the process.
-  const char* data = g_getenv("XDG_DATA_HOME");
-  std::string base;
-  if (data && data[0] == '/') {
-    base = data;
-  } else if (const char* home = g_getenv("HOME"); home && home[0] == '/') {
-    base = std::string(home) + "/.local/share";
-  } else {
-    return {};
-  }
+  const std::string base = UserDataHome();
+  if (base.empty()) return {};
   const std::string path = base + "/quarloview";
   g_mkdir_with_parents(path.c_str(), 0700);
   return path;

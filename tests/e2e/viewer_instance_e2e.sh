@@ -6,16 +6,8 @@ set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
 export QUARLO_VIEW_PARK_WINDOWS=1
 
-expect_exit() {
-  local expected=$1; shift
-  local status=0
-  "$@" >> "$QUARLO_E2E_WORK/probe.log" 2>&1 || status=$?
-  ((status == expected)) || fail "'$*' exited with $status, expected $expected"
-}
-
 expect_exit 1 "$QUARLO_BIN/quarloview" --quit
 expect_exit 1 env -u QUARLO_VIEW_SETTINGS_KEY "$QUARLO_BIN/quarloview" --quit
-expect_exit 1 "$QUARLO_BIN/quarloview" --installer-associate
 
 start_viewer "$samples"
 wait_for_line '^show 1/5 1\.png$'

@@ -33,6 +33,14 @@ start_viewer() {
 # viewer CMD...: runs a second start of the viewer and prints nothing; its exit code is the function's.
 viewer() { "$QUARLO_BIN/quarloview" "$@" >> "$QUARLO_E2E_WORK/probe.log" 2>&1; }
 
+# expect_exit CODE CMD...: runs a command (output to the log) and checks its exit code.
+expect_exit() {
+  local expected=$1; shift
+  local status=0
+  "$@" >> "$QUARLO_E2E_WORK/probe.log" 2>&1 || status=$?
+  ((status == expected)) || fail "'$*' exited with $status, expected $expected"
+}
+
 # forward NAME: forwards a command to the running viewer and checks it was delivered.
 forward() { viewer --command "$1" || fail "--command $1 was not delivered"; }
 

@@ -58,6 +58,7 @@ bool OpenWindowingSystem(const AppOptions& options) {
   g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) return false;
   gdk_set_program_class(options.name.c_str());
+  if (!options.iconName.empty()) gtk_window_set_default_icon_name(options.iconName.c_str());
   if (GtkSettings* settings = gtk_settings_get_default()) {
     g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(OnAppearanceChanged),
                      nullptr);
