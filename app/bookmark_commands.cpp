@@ -1,0 +1,36 @@
+#include "app/bookmark_commands.h"
+
+#include <optional>
+
+#include "app/bookmark_host.h"
+#include "app/bookmarks.h"
+#include "app/bookmarks_dialog.h"
+#include "core/settings.h"
+#include "core/strings.h"
+
+namespace App {
+namespace {
+
+constexpr int kBookmarkAdded = 48;
+
+}  // namespace
+
+void AddBookmark(BookmarkHost& host) {
+  std::optional<Quarlo::View::Bookmark> bookmark =
+      BookmarkOf(host.OpenList(), host.CurrentIndex(), FileTimeNow());
+  if (!bookmark) return;
+  PutBookmark(host.SettingsRecord().bookmarks, std::move(*bookmark));
+  host.SaveSettings();
+  host.ShowNotice(Quarlo::View::Text(kBookmarkAdded));
+}
+
+void OpenBookmarks(BookmarkHost& host) {
+  const std::optional<Quarlo::View::Bookmark> chosen =
+      ShowBookmarksDialog(host.DialogOwner(), host.SettingsRecord().bookmarks, host.AddBookmarkChordText());
+  host.SaveSettings();
+  if (!chosen) return;
+  const BookmarkTarget target = TargetOf(*chosen);
+  host.OpenPath(target.path, target.startEntry);
+}
+
+}  // namespace App
