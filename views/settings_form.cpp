@@ -21,6 +21,8 @@ constexpr float kPageSpacing = 8;
 constexpr float kFormRowSpacing = 8;
 constexpr float kFormColumnSpacing = 12;
 constexpr float kNumberWidth = 160;
+// Choices share one least width, so that the column of controls has an even right edge where it can.
+constexpr float kChoiceMinWidth = 240;
 constexpr float kHeadingTopMargin = 12;
 
 }  // namespace
@@ -64,6 +66,7 @@ Input::ComboBox* PageForm::AddChoice(int labelId, std::vector<std::string> items
   combo->SetSelected(selected >= 0 && selected < static_cast<int>(combo->Items().size()) ? selected : -1);
   combo->SetAccessibleName(Text(labelId));
   combo->SetHorizontalAlignment(Alignment::Start);
+  combo->SetMinSize(Size{kChoiceMinWidth, 0});
   AddRow(labelId, std::move(combo));
   // Nothing selected reads as the first item.
   readers_.push_back([raw, store = std::move(store)] { store(raw->Selected() < 0 ? 0 : raw->Selected()); });
