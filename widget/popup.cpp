@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "widget/access/events.h"
 #include "widget/window.h"
 
 namespace Quarlo::Widget {
@@ -43,6 +44,7 @@ void Popup::ShowAt(int x, int y, float width) {
   open_ = true;
   Show(false);
   if (lightDismiss_) Window::SetNativeCapture(true);
+  Access::RaisePopupEvent(*this, true);
 }
 
 void Popup::Close() {
@@ -50,6 +52,7 @@ void Popup::Close() {
   open_ = false;
   Window::SetNativeCapture(false);
   Hide();
+  Access::RaisePopupEvent(*this, false);
   // The callback may destroy the popup; it runs from a copy and nothing of this is touched afterwards.
   std::function<void()> callback = onClosed_;
   if (callback) callback();

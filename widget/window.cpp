@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "widget/access/events.h"
 #include "widget/canvas.h"
 #include "widget/events.h"
 #include "widget/input/ime_composition.h"
@@ -83,6 +84,10 @@ void Window::SetTimerDelay(double seconds) { native_->ArmTimer(seconds); }
 void Window::OnFocusChanged() {
   const Widget* focused = Focused();
   native_->SetImeTarget(focused && focused->AcceptsIme(), ImeCaretRect());
+}
+
+void Window::RaiseAutomationEvent(Widget* widget, AutomationEvent kind, ItemId item) {
+  if (Handle()) Access::RaiseEvent(*this, widget, kind, item);
 }
 
 // --- Operations ---

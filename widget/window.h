@@ -78,6 +78,8 @@ class Window : public Host {
   void SetNativeCapture(bool capture) override;
   void SetTimerDelay(double seconds) override;
   void OnFocusChanged() override;
+  // Accessibility events go to the platform bridge while the native window exists.
+  void RaiseAutomationEvent(Widget* widget, AutomationEvent kind, ItemId item) override;
 
   // --- Window's own virtual operations ---
 

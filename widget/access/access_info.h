@@ -46,6 +46,8 @@ enum class Role : int32_t {
   TabItem = 28,
   Spinner = 29,
   DataGrid = 30,
+  // A transient message that assistive technology announces when it appears (the viewer's notices).
+  Notification = 31,
 };
 
 // Events a widget raises towards accessibility clients.

@@ -11,6 +11,7 @@
 
 #include "widget/application.h"
 #include "widget/detail/cairo_canvas.h"
+#include "widget/detail/gtk/gtk_access.h"
 #include "widget/detail/gtk/key_codes.h"
 #include "widget/events.h"
 #include "widget/input/ime_composition.h"
@@ -524,6 +525,9 @@ GtkNativeWindow::~GtkNativeWindow() {
 }
 
 void GtkNativeWindow::ReleaseResources() {
+  // The window's accessible may outlive the GtkWindow in a client's hands; it must not reach this window.
+  if (widget) g_object_set_data(G_OBJECT(widget), "quarlo-window", nullptr);
+  ForgetAccessibles(window.Link().get());
   if (screen) g_signal_handlers_disconnect_by_data(screen, this);
   screen = nullptr;
   if (keymap) g_signal_handlers_disconnect_by_data(keymap, this);
@@ -663,7 +667,7 @@ void GtkNativeWindow::Paint(cairo_t* cr) {
 bool GtkNativeWindow::Create() {
   const WindowOptions& o = window.Options();
   const bool popup = window.IsPopup();
-  widget = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+  widget = NewAccessibleGtkWindow(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL, window);
   if (!widget) return false;
   GtkWindow* gw = GTK_WINDOW(widget);
   gtk_widget_set_app_paintable(widget, TRUE);
