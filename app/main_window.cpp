@@ -28,7 +28,11 @@ using Quarlo::View::Trace;
 
 namespace {
 
-// What the settings ask of every decode, with the viewer's frame memory cap for animations.
+// The viewer's tooltips, in its window and in every dialog it opens.
+constexpr Input::TooltipOptions kTooltips{320, 4.0, 12, 20};
+
+}  // namespace
+
 Quarlo::View::DecodeOptions DecodeOptionsOf(const Quarlo::View::Settings& settings) {
   Quarlo::View::DecodeOptions options;
   options.applyOrientation = settings.applyOrientation;
@@ -36,11 +40,6 @@ Quarlo::View::DecodeOptions DecodeOptionsOf(const Quarlo::View::Settings& settin
   options.frameBytesCap = Quarlo::View::kViewerFrameBytesCap;
   return options;
 }
-
-// The viewer's tooltips, in its window and in every dialog it opens.
-constexpr Input::TooltipOptions kTooltips{320, 4.0, 12, 20};
-
-}  // namespace
 
 MainWindow::MainWindow(Quarlo::View::Settings& settings, Hooks hooks)
     : settings_(settings), hooks_(std::move(hooks)) {

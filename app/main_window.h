@@ -66,6 +66,8 @@ class ListSource;
 class MessagePanel;
 class WelcomePanel;
 struct ChromeAction;
+enum class SettingsPage : int32_t;
+enum class SettingsStep;
 struct ChromeModel;
 struct ChromeState;
 class PictureView;
@@ -86,6 +88,9 @@ inline constexpr float kListTileSide = 160;
 // Ids of the Sort submenu's items: the sort keys in SortKey order from the first, and Descending.
 inline constexpr int32_t kSortMenuFirstKeyId = 200;
 inline constexpr int32_t kSortMenuDescendingId = 210;
+
+// What the settings ask of every decode, with the viewer's frame memory cap for animations.
+Quarlo::View::DecodeOptions DecodeOptionsOf(const Quarlo::View::Settings& settings);
 
 class MainWindow {
  public:
@@ -207,6 +212,10 @@ class MainWindow {
   bool ListThumbnailsReady() const;
 
  private:
+  // The later features reach the controller only through these adapters (app/viewer_seams.h).
+  friend class FileOpsSeam;
+  friend class BookmarkSeam;
+
   // The placement before full screen, in screen pixels.
   struct Placement {
     Quarlo::Widget::Rect bounds;
@@ -305,9 +314,20 @@ class MainWindow {
   // main_window_commands.cpp
   KeyContext CurrentKeyContext() const;
   bool RunViewCommand(CommandId id);
-  void SetFit(CommandId id);
+  void SetFit(Quarlo::View::FitMode mode);
   void Zoom(int direction);
   void SetPageMode(CommandId id);
+  // Shows the open list in the layout the settings now name, coming from the previous one.
+  void EnterLayout(Quarlo::View::PageMode previous);
+
+  // main_window_settings.cpp
+  void OpenSettings(SettingsPage page);
+  void ApplySettingsStep(SettingsStep step, const Quarlo::View::Settings& before);
+
+  // main_window_items.cpp: the open list changed under the window (file operations).
+  void RemoveItem(size_t index);
+  void RenameItem(size_t index, const std::string& newPath);
+  void FollowListChange();
   void ToggleSetting(bool& setting, CommandId id);
   void NoticeOnOff(CommandId id, bool on);
 

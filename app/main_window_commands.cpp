@@ -3,14 +3,19 @@
 
 #include <string>
 
+#include "app/bookmark_commands.h"
 #include "app/key_dispatch.h"
 #include "app/main_window.h"
 #include "app/picture_number_dialog.h"
+#include "app/viewer_seams.h"
 #include "app/viewer_window.h"
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "fileops/viewer_link.h"
+#include "usage/usage_stats.h"
 #include "views/picture_view.h"
+#include "views/settings_dialog.h"
 #include "views/webtoon_view.h"
 #include "widget/events.h"
 
@@ -70,6 +75,7 @@ PageMode PageModeOf(CommandId id) {
 }  // namespace
 
 void MainWindow::RunCommand(CommandId id) {
+  Quarlo::Usage::ReportCommand(Command(id).name);
   Quarlo::View::Trace("command " + std::string(Command(id).name));
   switch (id) {
     case CommandId::Reload:
@@ -150,7 +156,26 @@ void MainWindow::RunCommand(CommandId id) {
     case CommandId::ShowInfo:
       ToggleInfo();
       break;
+    case CommandId::Settings:
+      OpenSettings(SettingsPage::General);
+      break;
+    case CommandId::Convert: {
+      FileOpsSeam seam(*this);
+      Quarlo::View::RunConvertCommand(seam);
+      break;
+    }
+    case CommandId::BookmarkAdd: {
+      BookmarkSeam seam(*this);
+      AddBookmark(seam);
+      break;
+    }
+    case CommandId::Bookmarks: {
+      BookmarkSeam seam(*this);
+      OpenBookmarks(seam);
+      break;
+    }
     default:
+      if (FileOpsSeam seam(*this); Quarlo::View::RunFileCommand(seam, Command(id).name)) break;
       if (!RunViewCommand(id)) return;
   }
   ApplyAppearance();
@@ -165,7 +190,7 @@ bool MainWindow::RunViewCommand(CommandId id) {
     case CommandId::FitWidth:
     case CommandId::FitHeight:
     case CommandId::FitFill:
-      SetFit(id);
+      SetFit(FitModeOf(id));
       return true;
     case CommandId::ZoomIn:
     case CommandId::ZoomOut:
@@ -204,8 +229,8 @@ bool MainWindow::RunViewCommand(CommandId id) {
   }
 }
 
-void MainWindow::SetFit(CommandId id) {
-  settings_.fitMode = FitModeOf(id);
+void MainWindow::SetFit(FitMode mode) {
+  settings_.fitMode = mode;
   View().SetFit(settings_.fitMode);
   if (settings_.notices && HasList()) Notice(Label(CommandOfFitMode(settings_.fitMode)));
 }
@@ -218,8 +243,14 @@ void MainWindow::Zoom(int direction) {
 }
 
 void MainWindow::SetPageMode(CommandId id) {
-  const bool wasWebtoon = Webtoon();
+  const PageMode previous = settings_.pageMode;
   settings_.pageMode = PageModeOf(id);
+  EnterLayout(previous);
+  NoticeOnOff(id, true);
+}
+
+void MainWindow::EnterLayout(PageMode previous) {
+  const bool wasWebtoon = previous == PageMode::Webtoon;
   if (HasList()) {
     if (Webtoon()) {
       pictureView_->Clear();
@@ -234,7 +265,6 @@ void MainWindow::SetPageMode(CommandId id) {
       ShowCurrent(true, false);
     }
   }
-  NoticeOnOff(id, true);
 }
 
 void MainWindow::ToggleSetting(bool& setting, CommandId id) {

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/strings.h"
 #include "core/trace.h"
+#include "views/settings_dialog.h"
 #include "widget/kit/file_drop_target.h"
 #include "widget/kit/message_dialogs.h"
 #include "widget/kit/pickers.h"
@@ -71,8 +72,10 @@ void MainWindow::OnDropped(const std::vector<std::string>& paths) {
 void MainWindow::ShowAbout() { ShowAboutDialog(window_ ? window_->Handle() : nullptr); }
 
 void MainWindow::ShowShortcutList() {
-  // There is no settings dialog to go on to yet, so the list does not offer to change the shortcuts.
-  ShowShortcutListDialog(window_ ? window_->Handle() : nullptr, keyMap_, false);
+  if (ShowShortcutListDialog(window_ ? window_->Handle() : nullptr, keyMap_, true) ==
+      ShortcutListChoice::ChangeShortcuts) {
+    OpenSettings(SettingsPage::Shortcuts);
+  }
 }
 
 void MainWindow::ShowOpenFailure(const std::string& headline, const std::string& detail) {

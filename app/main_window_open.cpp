@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/recent_sources.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/strings.h"
@@ -61,7 +62,7 @@ bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
   cache_->SetList(list_.items, list_.reader, false);
   ResetImageList();
   current_ = std::min<size_t>(start, list_.items.size() - 1);
-  settings_.AddRecent(list_.kind == SourceKind::Archive ? list_.location : normalized);
+  RememberOpened(settings_, list_.kind == SourceKind::Archive ? list_.location : normalized);
   pictureView_->SetFitMode(settings_.fitMode);
   if (reloading_) {
     webtoonView_->Relayout();

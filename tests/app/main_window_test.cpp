@@ -14,6 +14,7 @@
 #include "app/program.h"
 #include "app/viewer_fixture.h"
 #include "app/viewer_window.h"
+#include "core/paths.h"
 #include "support/recording_canvas.h"
 #include "views/list_source.h"
 #include "views/notice_bubble.h"
@@ -453,14 +454,28 @@ TEST_F(MainWindowTest, TheProgramBuildsItsFrameInTheLanguageOfItsSettings) {
   Quarlo::Widget::SetToolkitLanguage(Quarlo::Widget::ToolkitLanguageId::English);
 }
 
-TEST_F(MainWindowTest, CommandsOfLaterPartsOnlyTraceTheirName) {
-  const std::string pics = PictureFolder(2);
+TEST_F(MainWindowTest, ADeletedPictureLeavesTheListAndTheNextOneIsShown) {
+  settings.confirmDelete = false;
+  const std::string pics = PictureFolder(3);
   Start();
-  ASSERT_TRUE(OpenAndSettle(pics));
+  ASSERT_TRUE(OpenAndSettle(pics + "/p02.png"));
   viewer->RunCommand(CommandId::Delete);
+  Settle();
   EXPECT_TRUE(Traced("command Delete"));
-  EXPECT_EQ(viewer->List().items.size(), 2u);
-  EXPECT_EQ(viewer->Current(), 0u);
+  EXPECT_FALSE(Quarlo::View::FileExists(pics + "/p02.png"));
+  ASSERT_EQ(viewer->List().items.size(), 2u);
+  EXPECT_EQ(viewer->List().items[1].name, "p03.png");
+  EXPECT_EQ(viewer->Current(), 1u);
+  EXPECT_TRUE(Traced("show 2/2 p03.png"));
+  // The last picture going closes the source.
+  viewer->GoTo(0);
+  Settle();
+  viewer->RunCommand(CommandId::Delete);
+  Settle();
+  viewer->RunCommand(CommandId::Delete);
+  Settle();
+  EXPECT_FALSE(viewer->HasList());
+  EXPECT_EQ(viewer->State().surface, App::Surface::Welcome);
 }
 
 TEST_F(MainWindowTest, ViewCommandsChangeTheViewAndTellWithNotices) {

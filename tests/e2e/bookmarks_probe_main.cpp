@@ -14,12 +14,12 @@
 #include "core/strings.h"
 #include "core/trace.h"
 #include "widget/application.h"
-#include "widget/gallery.h"
+#include "tools/shots/gallery.h"
 #include "widget/kit/kit_settings.h"
 #include "widget/theme.h"
 #include "widget/toolkit_language.h"
 #include "widget/window.h"
-#include "widget/window_image.h"
+#include "tools/shots/window_image.h"
 
 namespace {
 
