@@ -154,8 +154,11 @@ class Window : public Host {
   Rect ImeCaretRect() const;
   // The input method's composition reaches the focused widget only when it takes composed text.
   bool Composition(const ImeEvent& event);
-  // Text the input method committed (UTF-8): one character event per code point, to the focused widget.
+  // Text the input method committed (UTF-8). While the focused widget has a composition open, the text is
+  // that composition's result and replaces it; otherwise it is typed, one character event per code point.
   bool CommitText(std::string_view text);
+  // The focused widget shows an input-method composition that has text.
+  bool IsComposing() const;
   // The native window is gone: clear the handle and call the destroyed callback.
   void NativeDestroyed();
   // The native window, for the backend that made it.

@@ -392,9 +392,10 @@ gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
 void OnImCommit(GtkIMContext*, gchar* text, gpointer data) {
   GtkNativeWindow* self = Self(data);
   if (self->droppingComposition) return;
-  // During a key press the text waits for the key's own event; otherwise (an input method that answers
-  // later, a candidate chosen with the pointer) it goes out at once.
-  if (self->filteringKey) {
+  // During a key press typed text waits for the key's own event; otherwise (an input method that answers
+  // later, a candidate chosen with the pointer) it goes out at once. The result of an open composition goes
+  // out at once too: it replaces the pre-edit the widget shows, before the pre-edit that follows it.
+  if (self->filteringKey && !self->window.IsComposing()) {
     self->commitDuringKey += text;
     return;
   }
