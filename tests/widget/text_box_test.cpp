@@ -359,7 +359,9 @@ TEST(TextBox, TextCommittedWhileThePreeditIsOpenReplacesItOnce) {
   };
   const Case cases[] = {
       {"commit then empty pre-edit", {{false, "한"}, {true, "한"}, {false, ""}}, "a한b"},
-      {"next syllable follows", {{false, "한"}, {true, "한"}, {false, "ㄱ"}, {false, "글"}, {true, "글"}}, "a한글b"},
+      {"next syllable follows",
+       {{false, "한"}, {true, "한"}, {false, "ㄱ"}, {false, "글"}, {true, "글"}},
+       "a한글b"},
       {"converted result differs", {{false, "hanja"}, {true, "漢字"}}, "a漢字b"},
   };
   for (const Case& c : cases) {
