@@ -124,6 +124,11 @@ class Window : public Host {
   void ResizeClient(Size size);
   // The client area in screen pixels.
   Rect ClientScreenRect() const;
+  // Where the window is, or returns to, when neither maximised nor full screen: the top-left corner as
+  // MoveTo takes it (the frame's, which lies outside the client area by the desktop's decorations) and the
+  // client size, in screen pixels. Saving this and restoring it with MoveTo and ResizeClient puts the window
+  // back where it was.
+  Rect NormalPlacement() const;
   // Screen pixels to window DIPs (the inverse of WindowToScreen).
   Point ScreenToWindow(Point screen) const;
   // Full screen covers the window's monitor without a frame; leaving it restores the previous placement.
