@@ -54,6 +54,10 @@ void Application::Quit(int exitCode) {
 
 void Application::Finish() { FinishPrewarmGraphics(); }
 
+void Application::InhibitIdle(bool on, const std::string& reason) {
+  Detail::InhibitIdle(on, options_.name, reason);
+}
+
 void Application::SetThemeMode(ThemeMode mode) { Quarlo::Widget::SetThemeMode(mode); }
 
 }  // namespace Quarlo::Widget

@@ -31,6 +31,8 @@ bool FireNextHeadlessTimer(double until);
 // (negative when there is none), and firing that one.
 double NextLoopTimerDue();
 void FireFirstLoopTimer();
+// Whether the application last asked the desktop to keep the screen on (Application::InhibitIdle).
+bool& HeadlessIdleInhibited();
 // The headless windows that exist, oldest first.
 class HeadlessWindow;
 std::vector<HeadlessWindow*>& LiveWindows();

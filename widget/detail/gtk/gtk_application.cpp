@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <unordered_set>
 
 #include "widget/application.h"
@@ -50,6 +51,16 @@ gboolean OnLoopTimerDue(gpointer data) {
 // The desktop switched between light and dark or changed its theme: windows that follow it take it again.
 void OnAppearanceChanged(GObject*, GParamSpec*, gpointer) { RefreshWindowThemes(); }
 
+// Every window shows the program's icon, installed into the icon theme under the program's name in lower
+// case (as its desktop entry names it); until it is installed, the theme's generic picture icon.
+void SetDefaultIcon(const std::string& programName) {
+  gchar* own = g_ascii_strdown(programName.c_str(), -1);
+  GtkIconTheme* theme = gtk_icon_theme_get_default();
+  const bool installed = theme && gtk_icon_theme_has_icon(theme, own);
+  gtk_window_set_default_icon_name(installed ? own : "image-x-generic");
+  g_free(own);
+}
+
 }  // namespace
 
 bool OpenWindowingSystem(const AppOptions& options) {
@@ -58,6 +69,7 @@ bool OpenWindowingSystem(const AppOptions& options) {
   g_setenv("GDK_GL", "disable", FALSE);
   if (!gtk_init_check(nullptr, nullptr)) return false;
   gdk_set_program_class(options.name.c_str());
+  SetDefaultIcon(options.name);
   if (GtkSettings* settings = gtk_settings_get_default()) {
     g_signal_connect(settings, "notify::gtk-application-prefer-dark-theme", G_CALLBACK(OnAppearanceChanged),
                      nullptr);
