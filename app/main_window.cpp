@@ -146,15 +146,21 @@ void MainWindow::RestorePlacement() {
 void MainWindow::SetFullScreen(bool on) {
   if (!window_ || on == fullScreen_) return;
   if (on) {
-    savedPlacement_ = Placement{window_->ClientScreenRect(), window_->IsMaximized()};
+    savedPlacement_ = Placement{window_->NormalPlacement(), window_->IsMaximized()};
   }
   fullScreen_ = on;
+  KeepScreenOn();
   window_->SetFullScreen(on);
   ApplyAppearance();
   Sync();
   ShowBars(!on);
   if (!on) ArmHideTimer();
   Trace(on ? "fullscreen on" : "fullscreen off");
+}
+
+void MainWindow::KeepScreenOn() {
+  // A picture shown in full screen or a slide show is being watched: the screen must not blank under it.
+  Application::Instance().InhibitIdle(fullScreen_ || slides_.Running(), "Slide show or full screen");
 }
 
 void MainWindow::EscRule() {
@@ -191,7 +197,7 @@ void MainWindow::RecordPlacement() {
   if (!fullScreen_) {
     // A parked window's place says nothing about where the user wants it.
     if (Env().parkWindows) return;
-    placement = Placement{window_->ClientScreenRect(), window_->IsMaximized()};
+    placement = Placement{window_->NormalPlacement(), window_->IsMaximized()};
     if (placement.bounds.width <= 0 || placement.bounds.height <= 0) return;
   }
   settings_.hasWindow = true;

@@ -230,6 +230,7 @@ class MainWindow {
   bool OnClosed();
   void RecordPlacement();
   void EscRule();
+  void KeepScreenOn();
   void OnSideButton(bool forward);
 
   // main_window_frame.cpp

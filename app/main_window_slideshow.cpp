@@ -19,6 +19,7 @@ namespace {}  // namespace
 void MainWindow::StartSlideshow() {
   if (!HasList() || slides_.Running()) return;
   slides_.Start(list_.items.size(), settings_.slideRandom);
+  KeepScreenOn();
   if (settings_.slideFullscreen && !fullScreen_) {
     slides_.enteredFullScreen = true;
     SetFullScreen(true);
@@ -37,6 +38,7 @@ void MainWindow::StopSlideshow() {
   if (!slides_.Running()) return;
   slides_.Stop();
   slides_.Disarm(chrome_->FrameWidget());
+  KeepScreenOn();
   if (slides_.enteredFullScreen) {
     slides_.enteredFullScreen = false;
     SetFullScreen(false);

@@ -57,6 +57,10 @@ void Application::Finish() {
   Detail::HandOverClipboard();
 }
 
+void Application::InhibitIdle(bool on, const std::string& reason) {
+  Detail::InhibitIdle(on, options_.name, reason);
+}
+
 void Application::SetThemeMode(ThemeMode mode) { Quarlo::Widget::SetThemeMode(mode); }
 
 }  // namespace Quarlo::Widget

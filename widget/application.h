@@ -16,9 +16,10 @@ namespace Quarlo::Widget {
 enum class ThemeMode : int32_t;
 
 struct AppOptions {
-  bool prewarm = true;                // load fonts on a background thread during initialisation
-  bool perMonitorDpi = true;          // follow each window's own scale (GTK always does; kept for callers)
-  std::string name = "QuarloWidget";  // prefix of the native window class (WM_CLASS) names
+  bool prewarm = true;        // load fonts on a background thread during initialisation
+  bool perMonitorDpi = true;  // follow each window's own scale (GTK always does; kept for callers)
+  // Prefix of the native window class (WM_CLASS) names; in lower case, the name of the windows' icon.
+  std::string name = "QuarloWidget";
   std::string frameworkName = "QuarloWidget";  // reported to accessibility clients
   // The icon theme's name of the icon every window shows (title bar, task switcher); empty: the desktop's.
   std::string iconName;
@@ -53,6 +54,9 @@ class Application {
   void Quit(int exitCode);
   int ExitCode() const { return exitCode_.load(); }
   bool QuitRequested() const { return quitRequested_.load(); }
+  // While on, the desktop neither blanks the screen nor locks it for want of input (a slide show, full
+  // screen); reason says why to desktops that list what keeps them awake. The last call counts.
+  void InhibitIdle(bool on, const std::string& reason);
   // Before the process ends, after the last loop: waits for the toolkit's own background work (the font
   // warm-up), which must not outlive the libraries' exit handlers.
   void Finish();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace Quarlo::Widget {
 struct AppOptions;
@@ -25,6 +26,8 @@ void WaitAndDispatch();
 // Gives every toolkit window its theme again (the theme mode or the desktop's appearance changed); the
 // toolkit's own (window.cpp), which the backend calls when the desktop's appearance changes.
 void RefreshWindowThemes();
+// Asks the desktop to keep the screen on (on) or lets it blank again; application names the program.
+void InhibitIdle(bool on, const std::string& application, const std::string& reason);
 
 // Called by Application::Finish as the program ends: hands what the program put on the clipboard to the
 // desktop's clipboard manager, so that a copied picture stays pasteable after the program is gone.

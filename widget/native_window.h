@@ -49,6 +49,10 @@ class INativeWindow {
   virtual void ResizeClient(Size size) = 0;
   // The client area in screen pixels (empty without a native window).
   virtual Rect ClientScreenRect() const = 0;
+  // The placement the window has, or returns to, when neither maximised nor full screen, in the terms
+  // MoveTo and ResizeClient take: the frame's top-left corner and the client size, in screen pixels
+  // (empty without a native window).
+  virtual Rect NormalPlacement() const = 0;
   // Window DIPs to screen pixels, and back.
   virtual Point WindowToScreen(Point window) const = 0;
   virtual Point ScreenToWindow(Point screen) const = 0;

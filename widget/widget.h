@@ -155,6 +155,8 @@ class Widget {
   virtual void OnAccessKey();
   // Input routing asks whether the focused widget takes input-method composition.
   virtual bool AcceptsIme() const;
+  // The widget shows an input-method composition that has text (text committed now is its result).
+  virtual bool IsComposing() const;
   // Input routing asks whether Alt+key should reach the widget instead of access-key handling.
   virtual bool WantsSystemKeys() const;
   // The input-method window is placed next to this rectangle (local space).

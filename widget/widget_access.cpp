@@ -144,6 +144,7 @@ bool Widget::OnIme(const ImeEvent&) { return false; }
 void Widget::OnFocusChanged(bool) {}
 void Widget::OnAccessKey() {}
 bool Widget::AcceptsIme() const { return false; }
+bool Widget::IsComposing() const { return false; }
 bool Widget::WantsSystemKeys() const { return false; }
 Rect Widget::CaretRect() const { return {}; }
 

@@ -144,6 +144,7 @@ NativeHandle Window::Handle() const { return native_->Handle(); }
 void Window::MoveTo(Point screen) { native_->MoveTo(screen); }
 void Window::ResizeClient(Size size) { native_->ResizeClient(size); }
 Rect Window::ClientScreenRect() const { return native_->ClientScreenRect(); }
+Rect Window::NormalPlacement() const { return native_->NormalPlacement(); }
 Point Window::ScreenToWindow(Point screen) const { return native_->ScreenToWindow(screen); }
 
 void Window::SetFullScreen(bool fullScreen) {
@@ -199,7 +200,20 @@ bool Window::Composition(const ImeEvent& event) {
   return focused && focused->AcceptsIme() && Ime(event);
 }
 
+bool Window::IsComposing() const {
+  const Widget* focused = Focused();
+  return focused && focused->AcceptsIme() && focused->IsComposing();
+}
+
 bool Window::CommitText(std::string_view text) {
+  // Typed characters would first commit the open composition and then add themselves after it, so the
+  // input method's text would appear twice.
+  if (IsComposing()) {
+    ImeEvent result;
+    result.kind = ImeEventKind::Committed;
+    result.text = std::string(text);
+    return Ime(result);
+  }
   std::weak_ptr<const char> alive = AliveToken();
   bool handled = false;
   for (char32_t c : Input::CodePointsOf(text)) {

@@ -126,6 +126,11 @@ class Window : public Host {
   void ResizeClient(Size size);
   // The client area in screen pixels.
   Rect ClientScreenRect() const;
+  // Where the window is, or returns to, when neither maximised nor full screen: the top-left corner as
+  // MoveTo takes it (the frame's, which lies outside the client area by the desktop's decorations) and the
+  // client size, in screen pixels. Saving this and restoring it with MoveTo and ResizeClient puts the window
+  // back where it was.
+  Rect NormalPlacement() const;
   // Screen pixels to window DIPs (the inverse of WindowToScreen).
   Point ScreenToWindow(Point screen) const;
   // Full screen covers the window's monitor without a frame; leaving it restores the previous placement.
@@ -156,8 +161,11 @@ class Window : public Host {
   Rect ImeCaretRect() const;
   // The input method's composition reaches the focused widget only when it takes composed text.
   bool Composition(const ImeEvent& event);
-  // Text the input method committed (UTF-8): one character event per code point, to the focused widget.
+  // Text the input method committed (UTF-8). While the focused widget has a composition open, the text is
+  // that composition's result and replaces it; otherwise it is typed, one character event per code point.
   bool CommitText(std::string_view text);
+  // The focused widget shows an input-method composition that has text.
+  bool IsComposing() const;
   // The native window is gone: clear the handle and call the destroyed callback.
   void NativeDestroyed();
   // The native window, for the backend that made it.

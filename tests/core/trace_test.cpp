@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -57,6 +58,27 @@ TEST(TraceTest, AppendsUtf8AndIgnoresUnopenableFile) {
   TraceTo("/nonexistent-folder/trace.txt", "dropped");  // must neither throw nor crash
   TraceTo("", "dropped");
   std::filesystem::remove(file);
+}
+
+TEST(TraceTest, ControlBytesInTheTextCannotBreakOrForgeLines) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"open /p/a.jpg\nshow 9/9 forged.jpg", "open /p/a.jpg\\nshow 9/9 forged.jpg"},
+      {"name\r\nstarted", "name\\x0D\\nstarted"},
+      {std::string("nul\0tab\tesc\x1b del\x7f", 17), "nul\\x00tab\\x09esc\\x1B del\\x7F"},
+      {"사진 \xff.jpg", "사진 \xff.jpg"},  // UTF-8 and other high bytes stay as they are
+  };
+  for (const Case& c : cases) {
+    const std::string file = TempFile("quarlo_trace_escape.txt");
+    TraceTo(file, c.text);
+    std::ifstream in(file);
+    const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(all, c.written + "\n");
+    std::filesystem::remove(file);
+  }
 }
 
 }  // namespace

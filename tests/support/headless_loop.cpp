@@ -114,6 +114,8 @@ std::vector<LoopTimer>::iterator FirstLoopTimer() {
 
 bool OpenWindowingSystem(const AppOptions&) { return true; }
 
+void InhibitIdle(bool on, const std::string&, const std::string&) { Testing::HeadlessIdleInhibited() = on; }
+
 void ScheduleDrain(DrainWake) { Signal(&LoopState::drainPending); }
 
 void WakeLoop() { Signal(&LoopState::woken); }
@@ -160,6 +162,11 @@ void CancelLoopTimer(uint64_t timerId) {
 }  // namespace Quarlo::Widget::Detail
 
 namespace Quarlo::Widget::Testing {
+
+bool& HeadlessIdleInhibited() {
+  static bool inhibited = false;
+  return inhibited;
+}
 
 double NextLoopTimerDue() {
   auto first = Detail::FirstLoopTimer();

@@ -82,7 +82,8 @@ bool HeadlessWindow::Create() {
   if (o.hasBounds) {
     bounds = o.bounds;
   } else {
-    const Point at = o.hasPosition ? o.position : Point{kHeadlessWorkArea.x, kHeadlessWorkArea.y};
+    const Point at = o.hasPosition ? Point{o.position.x + frameInset.x, o.position.y + frameInset.y}
+                                   : Point{kHeadlessWorkArea.x, kHeadlessWorkArea.y};
     bounds = Rect{at.x, at.y, std::round(o.size.width * scale), std::round(o.size.height * scale)};
   }
   exists = true;
@@ -132,6 +133,7 @@ void HeadlessWindow::ArmTimer(double seconds) { timerDue = seconds < 0 ? -1 : He
 
 void HeadlessWindow::SetFullScreen(bool value) {
   if (!exists || value == fullScreen) return;
+  if (value && !maximized) normalBounds = bounds;
   fullScreen = value;
   if (value) {
     restoreBounds = bounds;
@@ -146,8 +148,32 @@ void HeadlessWindow::SetFullScreen(bool value) {
 }
 
 void HeadlessWindow::MoveTo(Point screen) {
-  bounds.x = screen.x;
-  bounds.y = screen.y;
+  bounds.x = screen.x + frameInset.x;
+  bounds.y = screen.y + frameInset.y;
+}
+
+void HeadlessWindow::SetMaximized(bool value) {
+  if (!exists || value == maximized) return;
+  maximized = value;
+  // Under full screen only the state changes; the monitor stays covered.
+  if (fullScreen) return;
+  const float scale = dpi / 96.0f;
+  if (value) {
+    normalBounds = bounds;
+    Resize(Size{kHeadlessWorkArea.width / scale, kHeadlessWorkArea.height / scale});
+    bounds.x = kHeadlessWorkArea.x;
+    bounds.y = kHeadlessWorkArea.y;
+  } else {
+    const Rect back = normalBounds;
+    Resize(Size{back.width / scale, back.height / scale});
+    bounds = back;
+  }
+}
+
+Rect HeadlessWindow::NormalPlacement() const {
+  if (!exists) return {};
+  const Rect normal = maximized || fullScreen ? normalBounds : bounds;
+  return Rect{normal.x - frameInset.x, normal.y - frameInset.y, normal.width, normal.height};
 }
 
 void HeadlessWindow::ResizeClient(Size size) {

@@ -31,6 +31,8 @@ bool FireNextHeadlessTimer(double until);
 // (negative when there is none), and firing that one.
 double NextLoopTimerDue();
 void FireFirstLoopTimer();
+// Whether the application last asked the desktop to keep the screen on (Application::InhibitIdle).
+bool& HeadlessIdleInhibited();
 // The headless windows that exist, oldest first.
 class HeadlessWindow;
 std::vector<HeadlessWindow*>& LiveWindows();
@@ -66,10 +68,12 @@ class HeadlessWindow : public INativeWindow {
   void MoveTo(Point screen) override;
   void ResizeClient(Size size) override;
   Rect ClientScreenRect() const override { return exists ? bounds : Rect{}; }
+  Rect NormalPlacement() const override;
   Point WindowToScreen(Point window) const override;
   Point ScreenToWindow(Point screen) const override;
   void SetTopmost(bool value) override { topmost = value; }
-  void SetMaximized(bool value) override { maximized = exists && value; }
+  // Maximised, the client area fills the work area; restored, it returns to the normal placement.
+  void SetMaximized(bool value) override;
   bool IsMaximized() const override { return maximized; }
   void SetFrameDark(bool dark) override { frameDark = dark; }
   void SetImeTarget(bool acceptsIme, Rect caret) override;
@@ -117,6 +121,9 @@ class HeadlessWindow : public INativeWindow {
   bool frameDark = false;
   Rect bounds;         // client area in screen pixels
   Rect restoreBounds;  // before full screen
+  Rect normalBounds;   // the client area before the window was maximised or made full screen
+  // The desktop's decorations: how far the client area lies inside the frame whose corner MoveTo places.
+  Point frameInset;
   bool imeTarget = false;
   Rect imeCaret;  // window DIPs, as the window last placed the candidate window
   int invalidations = 0;

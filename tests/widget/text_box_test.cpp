@@ -346,6 +346,42 @@ TEST(TextBox, EscapeCancelsACompositionAndAnEmptyEndDropsIt) {
   EXPECT_EQ(f.Text(), "한");
 }
 
+TEST(TextBox, TextCommittedWhileThePreeditIsOpenReplacesItOnce) {
+  // Input methods that commit a syllable while its pre-edit is still shown (and start the next one at once).
+  struct Step {
+    bool commit;  // else a pre-edit update
+    const char* text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"commit then empty pre-edit", {{false, "한"}, {true, "한"}, {false, ""}}, "a한b"},
+      {"next syllable follows",
+       {{false, "한"}, {true, "한"}, {false, "ㄱ"}, {false, "글"}, {true, "글"}},
+       "a한글b"},
+      {"converted result differs", {{false, "hanja"}, {true, "漢字"}}, "a漢字b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Field f(false, "ab");
+    f.box->Model().MoveTo(1, false);
+    f.Native().Compose(ImeEvent{ImeEventKind::Started, "", 0, {}});
+    for (const Step& step : c.steps) {
+      if (step.commit) {
+        f.Native().Commit(step.text);
+      } else {
+        f.Native().Compose(CompositionUpdate(step.text, std::string_view(step.text).empty() ? 0 : 1, {}));
+      }
+    }
+    f.Native().Compose(ImeEvent{ImeEventKind::Ended, "", 0, {}});
+    EXPECT_EQ(f.Text(), c.text);
+    EXPECT_FALSE(f.box->Model().IsComposing());
+  }
+}
+
 TEST(TextBox, FocusFromTheKeyboardSelectsAllAndLosingItCommits) {
   Field f(false, "abc");
   int lost = 0;

@@ -105,6 +105,7 @@ class TextBox : public Widget {
   bool OnIme(const ImeEvent& event) override;
   void OnFocusChanged(bool focused) override;
   bool AcceptsIme() const override;
+  bool IsComposing() const override { return model_.IsComposing() && !model_.Composition().empty(); }
   Rect CaretRect() const override;
   Size MeasureOverride(Size available) override;
   void ArrangeOverride(Size final) override;

@@ -27,6 +27,10 @@ namespace {
 constexpr int kParkX = -30000;
 constexpr int kParkY = 100;
 
+// The states in which the window is not where the user placed it.
+constexpr int kOutsideNormalState = GDK_WINDOW_STATE_MAXIMIZED | GDK_WINDOW_STATE_FULLSCREEN |
+                                    GDK_WINDOW_STATE_TILED | GDK_WINDOW_STATE_ICONIFIED;
+
 uint8_t ModifiersOf(guint state) {
   uint8_t bits = 0;
   if (state & GDK_SHIFT_MASK) bits |= Modifier::Shift;
@@ -142,6 +146,20 @@ void OnResolutionChanged(GObject*, GParamSpec*, gpointer data) {
   self->window.SetClientSize(Size{gtk_widget_get_allocated_width(self->widget) / scale,
                                   gtk_widget_get_allocated_height(self->widget) / scale});
   gtk_widget_queue_draw(self->widget);
+}
+
+gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  Self(data)->RememberNormalPlacement(true);
+  return FALSE;
+}
+
+gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+  GtkNativeWindow* self = Self(data);
+  const bool normalBefore = ((event->new_window_state ^ event->changed_mask) & kOutsideNormalState) == 0;
+  const bool normalNow = (event->new_window_state & kOutsideNormalState) == 0;
+  if (normalBefore && !normalNow) self->ForgetPlacementsOfStateChange();
+  if (normalNow) self->RememberNormalPlacement(true);
+  return FALSE;
 }
 
 gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer data) {
@@ -393,9 +411,10 @@ gboolean OnKeyRelease(GtkWidget*, GdkEventKey* event, gpointer data) {
 void OnImCommit(GtkIMContext*, gchar* text, gpointer data) {
   GtkNativeWindow* self = Self(data);
   if (self->droppingComposition) return;
-  // During a key press the text waits for the key's own event; otherwise (an input method that answers
-  // later, a candidate chosen with the pointer) it goes out at once.
-  if (self->filteringKey) {
+  // During a key press typed text waits for the key's own event; otherwise (an input method that answers
+  // later, a candidate chosen with the pointer) it goes out at once. The result of an open composition goes
+  // out at once too: it replaces the pre-edit the widget shows, before the pre-edit that follows it.
+  if (self->filteringKey && !self->window.IsComposing()) {
     self->commitDuringKey += text;
     return;
   }
@@ -541,6 +560,8 @@ void GtkNativeWindow::ReleaseResources() {
   im = nullptr;
   composing = false;
   active = false;
+  fullScreen = false;
+  normalPlacements.clear();
   if (backBuffer) cairo_surface_destroy(backBuffer);
   backBuffer = nullptr;
   widget = nullptr;
@@ -726,6 +747,8 @@ bool GtkNativeWindow::Create() {
   g_signal_connect(widget, "size-allocate", G_CALLBACK(OnSizeAllocate), this);
   g_signal_connect(widget, "notify::scale-factor", G_CALLBACK(OnScaleChanged), this);
   g_signal_connect(widget, "delete-event", G_CALLBACK(OnDelete), this);
+  g_signal_connect(widget, "configure-event", G_CALLBACK(OnConfigure), this);
+  g_signal_connect(widget, "window-state-event", G_CALLBACK(OnWindowState), this);
   g_signal_connect(widget, "button-press-event", G_CALLBACK(OnButtonPress), this);
   g_signal_connect(widget, "button-release-event", G_CALLBACK(OnButtonRelease), this);
   g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), this);
@@ -777,6 +800,8 @@ void GtkNativeWindow::SetFullScreen(bool fullScreen) {
   // Without a window manager nobody acts on the full-screen request; the window then covers its monitor
   // itself and later returns to the placement it had.
   const bool manual = !Detail::WindowManagerCanFullScreen(widget);
+  RememberNormalPlacement(false);
+  this->fullScreen = fullScreen;
   if (fullScreen) {
     restoreBounds = ClientScreenRect();
     gtk_window_fullscreen(gw);
@@ -873,6 +898,50 @@ Rect GtkNativeWindow::ClientScreenRect() const {
               static_cast<float>(height)};
 }
 
+bool GtkNativeWindow::InNormalState() const {
+  GdkWindow* gdk = Gdk();
+  if (!gdk || fullScreen) return false;
+  return (gdk_window_get_state(gdk) & kOutsideNormalState) == 0;
+}
+
+Rect GtkNativeWindow::CurrentPlacement() const {
+  if (!widget) return {};
+  // The frame's corner where the desktop decorates the window (the position before it is shown), which is
+  // what gtk_window_move places.
+  int x = 0;
+  int y = 0;
+  gtk_window_get_position(GTK_WINDOW(widget), &x, &y);
+  const Rect client = ClientScreenRect();
+  return Rect{static_cast<float>(x), static_cast<float>(y), client.width, client.height};
+}
+
+void GtkNativeWindow::RememberNormalPlacement(bool reported) {
+  if (!InNormalState()) return;
+  const Rect now = CurrentPlacement();
+  if (now.width <= 0 || now.height <= 0) return;
+  if (!normalPlacements.empty() && normalPlacements.back().placement == now) return;
+  normalPlacements.push_back(PlacementRecord{now, g_get_monotonic_time(), reported});
+  constexpr size_t kKept = 16;
+  if (normalPlacements.size() > kKept) normalPlacements.erase(normalPlacements.begin());
+}
+
+void GtkNativeWindow::ForgetPlacementsOfStateChange() {
+  // The moves and sizes of one maximising arrive within a few frames; a user does not move a window and
+  // maximise it that quickly.
+  constexpr gint64 kStateChangeMicroseconds = 300000;
+  const gint64 since = g_get_monotonic_time() - kStateChangeMicroseconds;
+  while (normalPlacements.size() > 1 && normalPlacements.back().reported &&
+         normalPlacements.back().time > since) {
+    normalPlacements.pop_back();
+  }
+}
+
+Rect GtkNativeWindow::NormalPlacement() const {
+  if (!widget) return {};
+  if (InNormalState() || normalPlacements.empty()) return CurrentPlacement();
+  return normalPlacements.back().placement;
+}
+
 Point GtkNativeWindow::ScreenToWindow(Point screen) const {
   GdkWindow* gdk = Gdk();
   if (!gdk) return screen;
@@ -901,6 +970,7 @@ void GtkNativeWindow::SetTopmost(bool topmost) {
 void GtkNativeWindow::SetMaximized(bool maximized) {
   if (!widget) return;
   if (maximized) {
+    RememberNormalPlacement(false);
     gtk_window_maximize(GTK_WINDOW(widget));
   } else {
     gtk_window_unmaximize(GTK_WINDOW(widget));

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "widget/geometry.h"
 #include "widget/input/wheel_accumulator.h"
@@ -43,6 +44,7 @@ class GtkNativeWindow : public INativeWindow {
   void MoveTo(Point screen) override;
   void ResizeClient(Size size) override;
   Rect ClientScreenRect() const override;
+  Rect NormalPlacement() const override;
   Point WindowToScreen(Point window) const override;
   Point ScreenToWindow(Point screen) const override;
   void SetTopmost(bool topmost) override;
@@ -59,6 +61,15 @@ class GtkNativeWindow : public INativeWindow {
   void Paint(cairo_t* cr);
   // Sizes the client area in logical pixels.
   void SetClientPixels(int width, int height);
+  // Neither maximised, tiled, minimised nor full screen: the window is where the user placed it.
+  bool InNormalState() const;
+  // The frame's corner as gtk_window_move takes it, and the client size, as the window is now.
+  Rect CurrentPlacement() const;
+  // Keeps the current placement as the normal one while the window is in its normal state; reported: it
+  // comes from the desktop's configure notice rather than from a request of the program's own.
+  void RememberNormalPlacement(bool reported);
+  // The window left its normal state: placements the desktop reported just before belong to that change.
+  void ForgetPlacementsOfStateChange();
   // Takes the pointer (every press comes here); retried once the window is mapped when it is not yet.
   bool Grab();
   void Ungrab();
@@ -98,6 +109,15 @@ class GtkNativeWindow : public INativeWindow {
   std::string commitDuringKey;
   int cursorKind = -1;
   Rect restoreBounds;  // the placement before full screen (screen pixels)
+  bool fullScreen = false;
+  // The last placements in the normal state, newest last. A window manager that maximises a window may
+  // move it, then size it, and only then report the new state.
+  struct PlacementRecord {
+    Rect placement;
+    gint64 time = 0;  // g_get_monotonic_time
+    bool reported = false;
+  };
+  std::vector<PlacementRecord> normalPlacements;
   // Double-click detection and key repeat, which GTK reports differently from the toolkit's records.
   uint32_t lastPressTime = 0;
   uint32_t lastPressButton = 0;
