@@ -66,7 +66,8 @@ KeyDecision DecideKey(const KeyEvent& event, const KeyContext& context, const Ke
   if (event.key == Vk::Escape && plain) return {KeyAction::EscRule};
   if (event.key == Vk::Tab) return {};
   if (context.imageListShown && plain && IsListKey(event.key)) return {};
-  if (context.buttonFocusShown && plain && (event.key == Vk::Space || event.key == Vk::Enter)) return {};
+  const bool buttonTakesKey = context.buttonFocusShown || context.endCardShown;
+  if (buttonTakesKey && plain && (event.key == Vk::Space || event.key == Vk::Enter)) return {};
   if (plain && context.listOpen && !context.imageListShown) {
     if (event.key == Vk::Up) return {KeyAction::ScrollUp};
     if (event.key == Vk::Down) return {KeyAction::ScrollDown};

@@ -21,6 +21,7 @@ struct KeyContext {
   bool focusTakesText = false;  // the focused widget accepts composed text or wants system keys
   bool imageListShown = false;
   bool buttonFocusShown = false;  // focus cues are shown and a button has the focus
+  bool endCardShown = false;      // the end card holds the keyboard: Enter and Space push its buttons
   bool listOpen = false;          // a picture list is open
   bool rightToLeft = false;
   Quarlo::View::PageMode pageMode = Quarlo::View::PageMode::SinglePage;

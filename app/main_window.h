@@ -239,6 +239,7 @@ class MainWindow {
   // Brings the title, the panels of the picture area, the chrome and the info panel in line with the state.
   void Sync();
   void ShowSurfaces();
+  void DescribeView(const ChromeModel& model);
   void UpdateTitle();
   void ApplyAppearance();
   std::string CurrentName() const;

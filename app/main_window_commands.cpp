@@ -284,6 +284,7 @@ KeyContext MainWindow::CurrentKeyContext() const {
     context.buttonFocusShown = focused && window_->FocusVisible() && focused->Role() == Role::Button;
   }
   context.imageListShown = listShown_;
+  context.endCardShown = endCardShown_ && !listShown_;
   context.listOpen = HasList();
   context.rightToLeft = settings_.rightToLeft;
   context.pageMode = settings_.pageMode;

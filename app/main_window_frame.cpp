@@ -45,9 +45,11 @@ std::unique_ptr<Widget> MainWindow::BuildContent() {
   content->AddRow(TrackDefinition::Star());
   content->AddColumn(TrackDefinition::Star());
   pictureView_ = content->AddChild(std::make_unique<PictureView>());
+  pictureView_->role = Role::Image;
   pictureView_->SetLoadingPermission([this] { return !Webtoon(); });
   pictureView_->SetFitMode(settings_.fitMode);
   webtoonView_ = content->AddChild(std::make_unique<WebtoonView>());
+  webtoonView_->role = Role::Image;
   webtoonView_->SetSources(
       [this] { return list_.items.size(); },
       [this](size_t index) { return cache_ ? cache_->Get(index) : nullptr; },
@@ -82,9 +84,22 @@ ShownView& MainWindow::View() const {
 
 void MainWindow::Sync() {
   ShowSurfaces();
-  chrome_->Show(CurrentChromeModel());
+  const ChromeModel model = CurrentChromeModel();
+  chrome_->Show(model);
+  DescribeView(model);
   UpdateTitle();
   if (infoShown_) RefreshInfoPanel();
+}
+
+// Screen readers hear the view on screen as a picture named like the file, described by its place in the
+// list and its zoom, as the bottom bar shows them.
+void MainWindow::DescribeView(const ChromeModel& model) {
+  ShownView& view = View();
+  if (view.AccessibleName() != model.fileName) view.SetAccessibleName(model.fileName);
+  const std::string place = model.zoom.empty() ? model.position : model.position + ", " + model.zoom;
+  if (view.helpText == place) return;
+  view.helpText = place;
+  view.RaiseAutomationEvent(AutomationEvent::HelpTextChanged);
 }
 
 void MainWindow::ShowSurfaces() {

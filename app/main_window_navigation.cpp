@@ -14,6 +14,7 @@
 #include "views/end_card.h"
 #include "views/page_layout.h"
 #include "views/webtoon_view.h"
+#include "widget/input/button.h"
 
 namespace App {
 
@@ -91,6 +92,8 @@ void MainWindow::ShowEndCard(bool atEnd) {
   FillEndCard(*endCard_);
   Quarlo::View::Trace(atEnd ? "end card last" : "end card first");
   Sync();
+  // The card asks what next: Enter and Space answer it, not the commands of the pictures behind it.
+  if (endCard_->IsVisible()) endCard_->OtherEndButton().Focus(Quarlo::Widget::FocusReason::Programmatic);
 }
 
 void MainWindow::FillEndCard(EndCard& card) const {

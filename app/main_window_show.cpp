@@ -105,6 +105,8 @@ void MainWindow::GoTo(size_t index, bool startAtEnd) {
   if (!HasList()) return;
   index = std::min(index, list_.items.size() - 1);
   HideEndCard();
+  // Every picture shown stays a whole interval, also one the user paged to by hand.
+  if (slides_.Running()) ArmSlideTimer();
   current_ = settings_.pageMode == PageMode::TwoPages ? LandingIndex(CurrentPagination(), index) : index;
   if (!Webtoon()) {
     ShowCurrent(true, startAtEnd);

@@ -53,6 +53,8 @@ void MainWindow::SlideshowTick() {
     StopSlideshow();
     return;
   }
+  // A slide still decoding has not been seen yet: it stays for the next tick rather than being skipped.
+  if (waiting_) return;
   const SlideStep step = slides_.Next(settings_.slideLoop);
   switch (step.kind) {
     case SlideStepKind::Forward:

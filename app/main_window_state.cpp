@@ -10,6 +10,7 @@
 #include "views/webtoon_view.h"
 #include "views/welcome_panel.h"
 #include "widget/input/button.h"
+#include "widget/input/menu_item.h"
 
 namespace App {
 
@@ -55,6 +56,7 @@ ViewerState MainWindow::State() const {
   state.listBitmaps = listSource_->BitmapCount();
   state.sortKey = sortKey_;
   state.sortDescending = sortDescending_;
+  state.contextMenuOpen = contextMenu_ && contextMenu_->IsOpen();
   state.chrome = chrome_->Snapshot();
   return state;
 }

@@ -52,6 +52,7 @@ struct ViewerState {
   Quarlo::View::SortKey sortKey = Quarlo::View::SortKey::Name;
   bool sortDescending = false;
 
+  bool contextMenuOpen = false;
   ChromeSnapshot chrome;
 };
 

@@ -9,33 +9,16 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "platform/file_descriptor.h"
 
 namespace Quarlo::View {
+
+using Platform::FileDescriptor;
 
 namespace {
 
 // How much one step of a file copy moves.
 constexpr size_t kCopyChunk = size_t(1) << 20;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now, reporting a failure (some file systems report a failed write only here).
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 WriteResult Failure(int error) {
   return {error == EEXIST ? WriteStatus::Exists : WriteStatus::Failed, error};
@@ -79,7 +62,7 @@ int NameUnnamed(int fd, const std::string& temporary) {
 // Writes the bytes under the temporary name: an unnamed file linked there once complete, or, where the
 // file system has no unnamed files, a new file of that name (a file already there is left alone).
 int WriteTemporary(const std::string& temporary, std::span<const uint8_t> bytes) {
-  Descriptor unnamed(OpenUnnamed(ParentOf(temporary)));
+  FileDescriptor unnamed(OpenUnnamed(ParentOf(temporary)));
   if (unnamed.Get() >= 0) {
     int error = WriteAll(unnamed.Get(), bytes);
     if (error == 0) error = NameUnnamed(unnamed.Get(), temporary);
@@ -92,7 +75,7 @@ int WriteTemporary(const std::string& temporary, std::span<const uint8_t> bytes)
     return 0;
   }
   if (!UnnamedUnsupported(errno)) return errno;
-  Descriptor named(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  FileDescriptor named(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (named.Get() < 0) return errno;
   int error = WriteAll(named.Get(), bytes);
   if (!named.Close() && error == 0) error = errno;
@@ -101,7 +84,7 @@ int WriteTemporary(const std::string& temporary, std::span<const uint8_t> bytes)
 }
 
 void SyncFolder(const std::string& folder) {
-  Descriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() >= 0) fsync(fd.Get());
 }
 
@@ -135,7 +118,7 @@ int CopyContent(int from, int to) {
 }
 
 int CopyInto(int from, const struct stat& info, const std::string& dest) {
-  Descriptor to(open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  FileDescriptor to(open(dest.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (to.Get() < 0) return errno;
   int error = CopyContent(from, to.Get());
   if (error == 0 && fsync(to.Get()) != 0) error = errno;
@@ -168,7 +151,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 }
 
 int CopyFileExclusive(const std::string& source, const std::string& dest) {
-  Descriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor from(open(source.c_str(), O_RDONLY | O_CLOEXEC));
   if (from.Get() < 0) return errno;
   struct stat info {};
   if (fstat(from.Get(), &info) != 0) return errno;

@@ -18,6 +18,8 @@ constexpr float kTextSize = 14;
 }  // namespace
 
 NoticeBubble::NoticeBubble() {
+  // Screen readers announce a notice as it appears.
+  role = Quarlo::Widget::Role::Notification;
   StyleAsFloatingPanel(*this, kCornerRadius);
   SetPadding(16, 8, 16, 8);
   SetHorizontalAlignment(Alignment::Center);

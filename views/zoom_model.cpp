@@ -282,6 +282,13 @@ ViewMatrix ZoomModel::ViewTransform() const {
   double targetY = viewport_.height / 2.0 + (RotatedHeight() / 2 - panY_) * a;
   m.dx = targetX - (m.m11 * cx + m.m21 * cy);
   m.dy = targetY - (m.m12 * cx + m.m22 * cy);
+  // At a whole zoom every picture pixel covers whole device pixels only if the origin lies on one: centred
+  // exactly, a 400-pixel picture in a 1001-DIP view would start at x = 300.5 and every pixel would be
+  // averaged with its neighbour. What is drawn, the visible part and the anchors all use this transform.
+  if (std::abs(zoom_ - std::round(zoom_)) < 1e-9) {
+    m.dx = std::round(m.dx * dpiScale_) / dpiScale_;
+    m.dy = std::round(m.dy * dpiScale_) / dpiScale_;
+  }
   return m;
 }
 

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/file_descriptor.h"
+
 namespace Quarlo::Platform {
 
 namespace {
@@ -24,26 +26,6 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Owns a file descriptor.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-  // Closes now, reporting whether the close succeeded (a late write error shows up here).
-  bool Close() {
-    int fd = fd_;
-    fd_ = -1;
-    return close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
 bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -81,7 +63,7 @@ std::string ReplacementTarget(const std::string& path) {
 HiveStatus ReplaceFile(const std::string& path, const std::string& bytes, FileStamp& stamp) {
   const std::string target = ReplacementTarget(path);
   const std::string temporary = target + ".new";
-  Descriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  FileDescriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
   if (file.Get() < 0) return HiveStatus::IoError;
   FileStamp written;
   if (WriteAll(file.Get(), bytes) && fsync(file.Get()) == 0) written = StampOfDescriptor(file.Get());
@@ -92,7 +74,7 @@ HiveStatus ReplaceFile(const std::string& path, const std::string& bytes, FileSt
   stamp = written;
   // The rename itself reaches the disk only with the folder; a failure here leaves a correct file
   // that a crash could roll back to the previous version, which loses nothing already reported.
-  Descriptor folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileDescriptor folder(open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.Get() >= 0) fsync(folder.Get());
   return HiveStatus::Ok;
 }

@@ -197,6 +197,22 @@ TEST_F(NavigationTest, TheEndCardButtons) {
   EXPECT_EQ(viewer->Current(), 0u) << "a sibling opens at its first picture in either direction";
 }
 
+TEST_F(NavigationTest, TheEndCardTakesTheKeyboardSoEnterPushesItsFirstButtonNotTheListBehindIt) {
+  settings.endAction = EndAction::Ask;
+  const std::string pics = PictureFolder(3);
+  Start();
+  OpenAt(pics, true);
+  Run(CommandId::Next);
+  ASSERT_TRUE(viewer->State().endCardShown);
+  EXPECT_EQ(viewer->Window()->Focused(), &viewer->EndCardControls().OtherEndButton());
+  Native().KeyDown(Key(Vk::Enter));
+  Native().KeyUp(Key(Vk::Enter));
+  Settle();
+  EXPECT_FALSE(Traced("list shown"));
+  EXPECT_FALSE(viewer->State().endCardShown);
+  EXPECT_EQ(viewer->Current(), 0u);
+}
+
 TEST_F(NavigationTest, TheEndCardIsReachedWithTabAndPushedWithEnter) {
   settings.endAction = EndAction::Ask;
   const std::string pics = PictureFolder(3);
@@ -328,6 +344,25 @@ TEST_F(NavigationTest, ARandomSlideShowVisitsEveryPictureOncePerPass) {
   }
   EXPECT_EQ(shown, (std::multiset<size_t>{0, 1, 2, 3, 4}));
   EXPECT_TRUE(viewer->State().slideShow);
+}
+
+TEST_F(NavigationTest, PagingByHandGivesThePictureAWholeSlideInterval) {
+  settings.slideSeconds = 3;
+  const std::string pics = PictureFolder(5);
+  Start();
+  OpenDecoded(pics);
+  viewer->StartSlideshow();
+  Quarlo::Widget::Testing::AdvanceHeadlessClock(2.5);
+  Run(CommandId::Next);
+  Settle();
+  ASSERT_EQ(viewer->Current(), 1u);
+  // The interval that started with the slide show would end now; the one the page started has time left.
+  Quarlo::Widget::Testing::AdvanceHeadlessClock(1.0);
+  Settle();
+  EXPECT_EQ(viewer->Current(), 1u);
+  Quarlo::Widget::Testing::AdvanceHeadlessClock(2.1);
+  Settle();
+  EXPECT_EQ(viewer->Current(), 2u);
 }
 
 TEST_F(NavigationTest, ARandomSlideShowOverOnePicture) {

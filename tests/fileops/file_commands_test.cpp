@@ -66,13 +66,6 @@ std::string TraceText() {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::string Content(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class FileCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -285,7 +278,7 @@ TEST_F(FileCommandsTest, AnArchiveEntryBecomesTheBackgroundThroughACopyReplacedE
   Run(FileCommand::SetWallpaper);
   EXPECT_EQ(shell.calls, std::vector<std::string>{"wallpaper " + copy});
   const std::vector<uint8_t> entry = ReadItemBytes(viewer.list.items[1], viewer.list.reader.get());
-  EXPECT_EQ(Content(copy), std::string(entry.begin(), entry.end()));
+  EXPECT_EQ(Quarlo::Test::FileContent(copy), std::string(entry.begin(), entry.end()));
   EXPECT_EQ(viewer.notices, std::vector<std::string>{"Set as the desktop background."});
 }
 
@@ -331,7 +324,7 @@ TEST_F(FileCommandsTest, RenameRefusesABadNameThenAppliesATrimmedOneAndTheListFo
   Run(FileCommand::Rename);
   EXPECT_EQ(afterBad.back(), "This name cannot be used. File names cannot contain \\ / : * ? \" < > |.");
   EXPECT_FALSE(std::filesystem::exists(folder.At("ab.jpg")));
-  EXPECT_EQ(Content(folder.At("new.jpg")), "b.jpg");
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("new.jpg")), "b.jpg");
   EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "new.jpg", "c.jpg"}));
   EXPECT_EQ(viewer.list.items[1].path, folder.At("new.jpg"));
@@ -364,8 +357,8 @@ TEST_F(FileCommandsTest, RenamingOntoAnotherPictureIsRefusedAndTheSameNameTouche
   }});
   Run(FileCommand::Rename);
   EXPECT_EQ(afterTaken.back(), "A file with this name already exists.");
-  EXPECT_EQ(Content(folder.At("c.jpg")), "c.jpg");
-  EXPECT_EQ(Content(folder.At("b.jpg")), "b.jpg");
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("c.jpg")), "c.jpg");
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("b.jpg")), "b.jpg");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
@@ -395,8 +388,8 @@ TEST_F(FileCommandsTest, TheFirstAlbumCopyAsksForTheFolderAndTheSecondGetsANumbe
   EXPECT_EQ(viewer.settings.albums[1], album);
   EXPECT_EQ(viewer.saves, 1);
   Run(FileCommand::AlbumCopy2);
-  EXPECT_EQ(Content(album + "/b.jpg"), "b.jpg");
-  EXPECT_EQ(Content(album + "/b (2).jpg"), "b.jpg");
+  EXPECT_EQ(Quarlo::Test::FileContent(album + "/b.jpg"), "b.jpg");
+  EXPECT_EQ(Quarlo::Test::FileContent(album + "/b (2).jpg"), "b.jpg");
   EXPECT_EQ(viewer.notices, std::vector<std::string>(2, "Copied to ‘Favorites’."));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
   const std::string trace = TraceText();
@@ -425,7 +418,7 @@ TEST_F(FileCommandsTest, AnAlbumMoveTakesThePictureOutOfTheList) {
   viewer.settings.albums[3] = album;
   viewer.settings.albumMove = true;
   Run(FileCommand::AlbumCopy4);
-  EXPECT_EQ(Content(album + "/b.jpg"), "b.jpg");
+  EXPECT_EQ(Quarlo::Test::FileContent(album + "/b.jpg"), "b.jpg");
   EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
   EXPECT_EQ(viewer.notices, std::vector<std::string>{"Moved to ‘Keep’."});
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "c.jpg"}));
@@ -438,7 +431,7 @@ TEST_F(FileCommandsTest, AnAlbumMoveToAnotherFileSystemLosesNothing) {
   viewer.settings.albums[0] = other.Path();
   viewer.settings.albumMove = true;
   Run(FileCommand::AlbumCopy1);
-  EXPECT_EQ(Content(other.Path() + "/b.jpg"), "b.jpg");
+  EXPECT_EQ(Quarlo::Test::FileContent(other.Path() + "/b.jpg"), "b.jpg");
   EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "c.jpg"}));
 }
@@ -455,7 +448,7 @@ TEST_F(FileCommandsTest, AnAlbumFolderThatCannotBeWrittenReportsAndKeepsThePictu
   ASSERT_EQ(script.Shown().size(), 1u);
   EXPECT_EQ(script.Shown()[0].title, "Album folder 1");
   EXPECT_EQ(script.Shown()[0].texts, std::vector<std::string>{"The image could not be sent to ‘Locked’."});
-  EXPECT_EQ(Content(folder.At("b.jpg")), "b.jpg");
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("b.jpg")), "b.jpg");
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
@@ -466,7 +459,7 @@ TEST_F(FileCommandsTest, ArchiveEntriesAreAlwaysCopiedToAlbums) {
   viewer.settings.albumMove = true;
   Run(FileCommand::AlbumCopy1);
   const std::vector<uint8_t> entry = ReadItemBytes(viewer.list.items[1], viewer.list.reader.get());
-  EXPECT_EQ(Content(album + "/page01.PNG"), std::string(entry.begin(), entry.end()));
+  EXPECT_EQ(Quarlo::Test::FileContent(album + "/page01.PNG"), std::string(entry.begin(), entry.end()));
   EXPECT_EQ(viewer.notices, std::vector<std::string>{"Copied to ‘Pages’."});
   EXPECT_EQ(viewer.list.items.size(), 2u);
 }

@@ -19,13 +19,6 @@
 namespace Quarlo::View {
 namespace {
 
-std::string Content(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -58,9 +51,9 @@ TEST(FileMovesTest, CopyKeepsTheDataAndTheModificationTime) {
   SetModified(source, 1'500'000'000, 123'456'789);
   const std::string album = folder.AddFolder("album");
   ASSERT_EQ(CopyFileExclusive(source, album + "/a.jpg"), 0);
-  EXPECT_EQ(Content(album + "/a.jpg"), content);
+  EXPECT_EQ(Quarlo::Test::FileContent(album + "/a.jpg"), content);
   EXPECT_EQ(ModifiedNs(album + "/a.jpg"), ModifiedNs(source));
-  EXPECT_EQ(Content(source), content);
+  EXPECT_EQ(Quarlo::Test::FileContent(source), content);
 }
 
 TEST(FileMovesTest, CopyAndMoveNeverReplaceAFileOfThatName) {
@@ -70,8 +63,8 @@ TEST(FileMovesTest, CopyAndMoveNeverReplaceAFileOfThatName) {
   EXPECT_EQ(CopyFileExclusive(source, taken), EEXIST);
   EXPECT_EQ(MoveFileNoReplace(source, taken), EEXIST);
   EXPECT_EQ(RenameNoReplace(source, taken), EEXIST);
-  EXPECT_EQ(Content(taken), "old");
-  EXPECT_EQ(Content(source), "new");
+  EXPECT_EQ(Quarlo::Test::FileContent(taken), "old");
+  EXPECT_EQ(Quarlo::Test::FileContent(source), "new");
 }
 
 TEST(FileMovesTest, ACopyIntoAReadOnlyFolderFailsAndLeavesNothing) {
@@ -83,7 +76,7 @@ TEST(FileMovesTest, ACopyIntoAReadOnlyFolderFailsAndLeavesNothing) {
   EXPECT_NE(CopyFileExclusive(source, album + "/a.jpg"), 0);
   EXPECT_NE(MoveFileNoReplace(source, album + "/a.jpg"), 0);
   EXPECT_TRUE(Names(album).empty());
-  EXPECT_EQ(Content(source), "picture");
+  EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
 }
 
 TEST(FileMovesTest, AMissingSourceOrFolderFails) {
@@ -105,7 +98,7 @@ TEST(FileMovesTest, AMoveToAnotherFileSystemCopiesFlushesThenRemovesTheSource) {
   const int64_t modified = ModifiedNs(source);
   ASSERT_EQ(MoveFileNoReplace(source, other.Path() + "/a.jpg"), 0);
   EXPECT_FALSE(std::filesystem::exists(source));
-  EXPECT_EQ(Content(other.Path() + "/a.jpg"), content);
+  EXPECT_EQ(Quarlo::Test::FileContent(other.Path() + "/a.jpg"), content);
   EXPECT_EQ(ModifiedNs(other.Path() + "/a.jpg"), modified);
 }
 
@@ -117,7 +110,7 @@ TEST(FileMovesTest, AMoveAcrossFileSystemsWhoseSourceCannotGoLeavesTheSourceAndN
   Quarlo::Test::LockedFolder locked(folder.At("pics"));
   if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
   EXPECT_NE(MoveFileNoReplace(source, other.Path() + "/a.jpg"), 0);
-  EXPECT_EQ(Content(source), "picture");
+  EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
   EXPECT_TRUE(Names(other.Path()).empty());
 }
 

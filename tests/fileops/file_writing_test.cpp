@@ -17,13 +17,6 @@
 namespace Quarlo::View {
 namespace {
 
-std::string Content(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::span<const uint8_t> Bytes(std::string_view text) {
   return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
@@ -61,10 +54,10 @@ TEST(FileWritingTest, WritesAWholeFileAndNothingElse) {
   Quarlo::Test::TempFolder folder;
   const std::string path = folder.At("out.jpg");
   ASSERT_TRUE(WriteReplacing(path, Bytes("picture"), false).Ok());
-  EXPECT_EQ(Content(path), "picture");
+  EXPECT_EQ(Quarlo::Test::FileContent(path), "picture");
   EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
   ASSERT_TRUE(WriteReplacing(folder.At("empty.png"), {}, false).Ok());
-  EXPECT_EQ(Content(folder.At("empty.png")), "");
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("empty.png")), "");
 }
 
 TEST(FileWritingTest, ATakenNameIsReplacedOnlyWhenAsked) {
@@ -72,10 +65,10 @@ TEST(FileWritingTest, ATakenNameIsReplacedOnlyWhenAsked) {
   const std::string path = folder.AddFile("out.jpg", "old");
   WriteResult kept = WriteReplacing(path, Bytes("new"), false);
   EXPECT_EQ(kept.status, WriteStatus::Exists);
-  EXPECT_EQ(Content(path), "old");
+  EXPECT_EQ(Quarlo::Test::FileContent(path), "old");
   EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
   ASSERT_TRUE(WriteReplacing(path, Bytes("new"), true).Ok());
-  EXPECT_EQ(Content(path), "new");
+  EXPECT_EQ(Quarlo::Test::FileContent(path), "new");
   EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
 }
 
@@ -83,7 +76,7 @@ TEST(FileWritingTest, AFileOfTheTemporaryNameIsLeftAlone) {
   Quarlo::Test::TempFolder folder;
   const std::string theirs = folder.AddFile("out.jpg.quarloview-tmp", "someone's");
   EXPECT_FALSE(WriteReplacing(folder.At("out.jpg"), Bytes("new"), true).Ok());
-  EXPECT_EQ(Content(theirs), "someone's");
+  EXPECT_EQ(Quarlo::Test::FileContent(theirs), "someone's");
   EXPECT_FALSE(std::filesystem::exists(folder.At("out.jpg")));
 }
 
@@ -98,7 +91,7 @@ TEST(FileWritingTest, AFullDiskLeavesNoTemporaryFileAndKeepsTheOldFile) {
   }
   EXPECT_EQ(result.status, WriteStatus::Failed);
   EXPECT_EQ(result.error, EFBIG);
-  EXPECT_EQ(Content(path), "old");
+  EXPECT_EQ(Quarlo::Test::FileContent(path), "old");
   EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
   {
     FileSizeLimit limit(4096);

@@ -15,13 +15,6 @@
 namespace Quarlo::View {
 namespace {
 
-std::string Content(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(RenameFileTest, CleanFileNameDropsWhatNoDiskTakesAndTrimsTheEnds) {
   const struct {
     std::string_view name, clean;
@@ -57,7 +50,7 @@ TEST(RenameFileTest, NamesThatWouldNeedRepairAreRefused) {
     EXPECT_EQ(result.status, RenameStatus::InvalidName) << name;
   }
   EXPECT_EQ(RenameFile(photo, std::string(300, 'a') + ".jpg").status, RenameStatus::InvalidName);
-  EXPECT_EQ(Content(photo), "picture");
+  EXPECT_EQ(Quarlo::Test::FileContent(photo), "picture");
   EXPECT_FALSE(std::filesystem::exists(folder.At("ab.jpg")));
 }
 
@@ -77,7 +70,7 @@ TEST(RenameFileTest, ANewNameRenamesTheFile) {
   const RenameResult result = RenameFile(photo, "Photo.jpg");
   EXPECT_EQ(result.status, RenameStatus::Renamed);
   EXPECT_EQ(result.newPath, folder.At("Photo.jpg"));
-  EXPECT_EQ(Content(folder.At("Photo.jpg")), "picture");
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("Photo.jpg")), "picture");
   EXPECT_FALSE(std::filesystem::exists(photo));
 }
 
@@ -88,11 +81,11 @@ TEST(RenameFileTest, AnotherFileOfTheNameIsNeverReplaced) {
   for (const std::string_view other : {"Photo.jpg", "other.jpg"}) {
     folder.AddFile(other, "theirs");
     EXPECT_EQ(RenameFile(photo, other).status, RenameStatus::NameTaken) << other;
-    EXPECT_EQ(Content(folder.At(other)), "theirs");
+    EXPECT_EQ(Quarlo::Test::FileContent(folder.At(other)), "theirs");
   }
   folder.AddFolder("sub.jpg");
   EXPECT_EQ(RenameFile(photo, "sub.jpg").status, RenameStatus::NameTaken);
-  EXPECT_EQ(Content(photo), "mine");
+  EXPECT_EQ(Quarlo::Test::FileContent(photo), "mine");
 }
 
 // The check for a taken name and the rename are two steps; a file that appears between them must
@@ -102,8 +95,8 @@ TEST(RenameFileTest, ANameTakenAfterTheCheckIsStillNotReplaced) {
   const std::string photo = folder.AddFile("photo.jpg", "mine");
   const std::string late = folder.AddFile("late.jpg", "theirs");
   EXPECT_EQ(RenameNoReplace(photo, late), EEXIST);
-  EXPECT_EQ(Content(late), "theirs");
-  EXPECT_EQ(Content(photo), "mine");
+  EXPECT_EQ(Quarlo::Test::FileContent(late), "theirs");
+  EXPECT_EQ(Quarlo::Test::FileContent(photo), "mine");
 }
 
 TEST(RenameFileTest, AReadOnlyFolderReportsTheSystemError) {
@@ -114,7 +107,7 @@ TEST(RenameFileTest, AReadOnlyFolderReportsTheSystemError) {
   const RenameResult result = RenameFile(photo, "new.jpg");
   EXPECT_EQ(result.status, RenameStatus::Failed);
   EXPECT_TRUE(result.error == EACCES || result.error == EPERM) << result.error;
-  EXPECT_EQ(Content(photo), "picture");
+  EXPECT_EQ(Quarlo::Test::FileContent(photo), "picture");
 }
 
 TEST(RenameFileTest, AVanishedFileReportsTheSystemError) {

@@ -17,13 +17,6 @@
 namespace Quarlo::Platform {
 namespace {
 
-std::string Content(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // GLib reads the user's data folder once per process; this folder is set before main runs.
 const std::string& DataHome() {
   static const std::string folder = [] {
@@ -62,8 +55,8 @@ TEST(DesktopShellTest, TrashMovesTheFileToTheUsersTrashWithItsInfo) {
   const TrashResult result = shell->MoveToTrash(path);
   ASSERT_EQ(result.status, TrashStatus::Trashed) << result.error;
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(Content(DataHome() + "/Trash/files/a b.jpg"), "picture");
-  const std::string info = Content(DataHome() + "/Trash/info/a b.jpg.trashinfo");
+  EXPECT_EQ(Quarlo::Test::FileContent(DataHome() + "/Trash/files/a b.jpg"), "picture");
+  const std::string info = Quarlo::Test::FileContent(DataHome() + "/Trash/info/a b.jpg.trashinfo");
   EXPECT_EQ(info.rfind("[Trash Info]\n", 0), 0u) << info;
   EXPECT_EQ(UnescapedPathLine(info), folder + "/a%20b.jpg") << info;
   EXPECT_NE(info.find("\nDeletionDate="), std::string::npos) << info;
@@ -84,7 +77,7 @@ TEST(DesktopShellTest, ADiskWithoutTrashIsReportedAndTheFileStays) {
   // GLib refuses the Trash on system-internal mounts such as tmpfs; where it made one, the file is there.
   if (result.status == TrashStatus::Trashed) GTEST_SKIP() << "this GLib keeps a Trash on tmpfs";
   EXPECT_EQ(result.status, TrashStatus::NoTrash);
-  EXPECT_EQ(Content(path), "picture");
+  EXPECT_EQ(Quarlo::Test::FileContent(path), "picture");
 }
 
 TEST(DesktopShellTest, TheAppDataFolderIsBelowTheUsersDataFolder) {

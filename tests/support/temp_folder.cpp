@@ -5,8 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace Quarlo::Test {
+
+std::string FileContent(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 TempFolder::TempFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "quarlo-test-XXXXXX").string();

@@ -9,6 +9,9 @@
 
 namespace Quarlo::Test {
 
+// The whole content of a file (empty when it cannot be read), to compare with what a test wrote.
+std::string FileContent(const std::string& path);
+
 class TempFolder {
  public:
   TempFolder();

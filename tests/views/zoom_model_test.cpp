@@ -81,6 +81,27 @@ TEST(ZoomModelTest, FitZoomPerModeForSmallLargeAndDegenerateContent) {
   }
 }
 
+TEST(ZoomModelTest, AtWholeZoomsPicturePixelsLandOnDevicePixels) {
+  struct Case {
+    Size content;
+    Size viewport;
+    double dpiScale;
+    FitMode mode;
+  };
+  const Case cases[] = {
+      {{400, 300}, {1001, 601}, 1.0, FitMode::Fit},         // centred at 300.5: snapped
+      {{400, 300}, {1001, 601}, 1.5, FitMode::ActualSize},  // whole zoom 1 in device pixels at 150 %
+      {{401, 301}, {1000, 600}, 2.0, FitMode::ActualSize},
+  };
+  for (const Case& c : cases) {
+    const ZoomModel model = Showing(c.content, c.viewport, c.mode, c.dpiScale);
+    ASSERT_NEAR(model.Zoom(), std::round(model.Zoom()), 1e-9);
+    const ViewMatrix m = model.ViewTransform();
+    EXPECT_NEAR(m.dx * c.dpiScale, std::round(m.dx * c.dpiScale), 1e-6) << c.viewport.width;
+    EXPECT_NEAR(m.dy * c.dpiScale, std::round(m.dy * c.dpiScale), 1e-6) << c.viewport.height;
+  }
+}
+
 TEST(ZoomModelTest, ActualSizeAtHighDpiShowsOnePicturePixelPerScreenPixel) {
   ZoomModel model = Showing({400, 300}, {1000, 800}, FitMode::Fit, 1.5);
   EXPECT_DOUBLE_EQ(model.Zoom(), 1.0);
