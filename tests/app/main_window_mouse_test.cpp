@@ -23,10 +23,12 @@ class MouseTest : public MainWindowTest {
     event.position = at;
     event.deltaY = deltaY;
     event.modifiers = modifiers;
+    viewer->Window()->UpdateLayout();
     Native().Scroll(event);
     Settle();
   }
   void Click(Point at, int clicks = 1, PointerButton button = PointerButton::Left) {
+    viewer->Window()->UpdateLayout();
     Native().Press(at, button, clicks);
     Native().Release(at, button);
     Settle();
@@ -75,6 +77,7 @@ TEST_F(MouseTest, CtrlWheelZoomsAboutThePointerAndTheZoomSettingNeedsNoCtrl) {
   folder.AddFile("big/a.png", Png(2400, 1600));
   Start();
   ASSERT_TRUE(OpenAndSettle(folder.At("big")));
+  viewer->Window()->UpdateLayout();
   viewer->RunCommand(CommandId::ZoomIn);
   const double zoom = viewer->State().zoom;
   const double centredPan = viewer->State().panY;

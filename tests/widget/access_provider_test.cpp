@@ -35,7 +35,11 @@ class Node : public Widget {
 
   Size MeasureOverride(Size) override { return {}; }
   void ArrangeOverride(Size) override {
-    for (const auto& child : Children()) child->Arrange(static_cast<Node*>(child.get())->slot);
+    // Controls of the toolkit placed among the nodes get a slot of their own size at the origin.
+    for (const auto& child : Children()) {
+      const auto* node = dynamic_cast<const Node*>(child.get());
+      child->Arrange(node ? node->slot : Rect{0, 0, child->DesiredSize().width, child->DesiredSize().height});
+    }
   }
   bool IsFocusable() const override { return focusable; }
   bool Invoke() override {
