@@ -170,9 +170,11 @@ DecodeResult BmpDecoder::Open() {
   }
   DecodeResult result = ReadInfoHeader(infoAt);
   if (!result.Ok()) return result;
-  // An icon frame opens only when all its pixels are there, so that every frame an icon counts
-  // decodes; a plain file is checked when it is decoded, after the caller's size limits.
-  if (icon_ && !PixelsComplete()) return Refusal(ReaderFault::Truncated);
+  // Uncompressed rows that cannot fit in the bytes after the pixel offset make a damaged file, known
+  // from the header before anything is allocated. An RLE stream has no such bound (one end-of-picture
+  // code ends any picture), so it is walked: for an icon frame now, so that every frame an icon counts
+  // decodes; for a plain file when it is decoded, after the caller's size limits.
+  if ((icon_ || !layout_.Rle()) && !PixelsComplete()) return Refusal(ReaderFault::Truncated);
   header_.bitsPerPixel = layout_.bpp;
   header_.hasAlpha = layout_.bpp == 32 || layout_.alphaMask || layout_.Rle() || icon_;
   return {};

@@ -22,7 +22,8 @@ DecodeResult Refusal(ReaderFault fault);
 
 // A .bmp file (starting "BM"). Failures carry a ReaderFault as their code: Unsupported for bytes
 // of another format and for compressions we do not read, TooLarge beyond the side limit, Damaged
-// otherwise. Opening reads the headers only; missing pixel data fails the decode.
+// otherwise. Opening refuses a file too short for its uncompressed rows; an RLE stream that ends
+// early fails the decode.
 std::unique_ptr<Decoder> OpenBmpDecoder(std::span<const uint8_t> bytes, DecodeResult& result);
 
 // A device-independent bitmap inside an icon: no file header, the stored height covers the picture

@@ -18,6 +18,9 @@ namespace {
 constexpr int32_t kMalformedCode = 1;
 // How many rows are decompressed between two looks at the cancel flag.
 constexpr uint32_t kRowsPerCancelCheck = 64;
+// An LZW code takes at least one bit and stands for at most 4096 pixels (giflib's string table ends
+// there), so no frame holds more pixels than this per byte of its compressed data.
+constexpr uint64_t kMostPixelsPerCodeByte = 8 * 4096;
 
 struct MemoryCursor {
   std::span<const uint8_t> data;
@@ -59,7 +62,7 @@ class GifDecoder final : public Decoder {
   };
 
   bool ReadExtension(GraphicsControlBlock& control, bool& hasControl);
-  bool SkipImageData();
+  bool SkipImageData(uint64_t& codeBytes);
   std::array<uint8_t, 1024> Palette(int transparentIndex) const;
   bool ReadRows(Bitmap& out, const std::array<uint8_t, 1024>& palette, const std::atomic<bool>* cancel);
 
@@ -88,7 +91,11 @@ DecodeResult GifDecoder::Scan() {
     if (DGifGetImageDesc(gif_) == GIF_ERROR) break;
     const GifImageDesc& image = gif_->Image;
     bool hasTable = image.ColorMap != nullptr || gif_->SColorMap != nullptr;
-    if (image.Width < 1 || image.Height < 1 || !hasTable || !SkipImageData()) break;
+    uint64_t codeBytes = 0;
+    if (image.Width < 1 || image.Height < 1 || !hasTable || !SkipImageData(codeBytes)) break;
+    // A frame larger than its data could ever hold is damaged: found here, before decoding would
+    // allocate for it, it ends the animation as a broken record does.
+    if (uint64_t(image.Width) * uint64_t(image.Height) > codeBytes * kMostPixelsPerCodeByte) break;
     frame.info = {uint32_t(image.Width),
                   uint32_t(image.Height),
                   image.Left,
@@ -123,12 +130,14 @@ bool GifDecoder::ReadExtension(GraphicsControlBlock& control, bool& hasControl) 
   return true;
 }
 
-// Passes over the compressed sub-blocks of the image just described, without decompressing them.
-bool GifDecoder::SkipImageData() {
+// Passes over the compressed sub-blocks of the image just described, without decompressing them,
+// counting their bytes (each block starts with its length).
+bool GifDecoder::SkipImageData(uint64_t& codeBytes) {
   int codeSize = 0;
   GifByteType* block = nullptr;
   if (DGifGetCode(gif_, &codeSize, &block) == GIF_ERROR) return false;
   while (block != nullptr) {
+    codeBytes += block[0];
     if (DGifGetCodeNext(gif_, &block) == GIF_ERROR) return false;
   }
   return true;

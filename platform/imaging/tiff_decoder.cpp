@@ -13,6 +13,8 @@ namespace Quarlo::Imaging {
 namespace {
 
 constexpr int32_t kLibtiffError = 1;
+// The code of a file too short for the uncompressed pixels it declares.
+constexpr int32_t kPixelsPastTheEnd = 2;
 // libtiff's own buffers (strips, tiles) above this are refused rather than allocated.
 constexpr tmsize_t kMaxLibtiffAllocation = 256 * 1024 * 1024;
 
@@ -69,6 +71,17 @@ struct Session {
   Session& operator=(const Session&) = delete;
 };
 
+// Uncompressed samples take their full bits in the file, so a picture declaring more than the whole
+// file holds is damaged, known before anything is allocated. Subsampled YCbCr stores fewer samples
+// than pixels times samples, and compressed data has no such bound: both are left to libtiff.
+bool PixelsCannotFit(TIFF* tiff, uint64_t pixels, uint32_t bitsPerPixel, uint16_t photometric,
+                     uint64_t fileBytes) {
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+  if (compression != COMPRESSION_NONE || photometric == PHOTOMETRIC_YCBCR || bitsPerPixel == 0) return false;
+  return pixels > fileBytes * 8 / bitsPerPixel;
+}
+
 class TiffDecoder final : public Decoder {
  public:
   explicit TiffDecoder(std::span<const uint8_t> bytes) : bytes_(bytes) {}
@@ -87,6 +100,9 @@ class TiffDecoder final : public Decoder {
     TIFFGetFieldDefaulted(s.tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
     char message[1024];
     if (!TIFFRGBAImageOK(s.tiff, message)) return {DecodeStatus::Unsupported, kLibtiffError};
+    if (PixelsCannotFit(s.tiff, uint64_t(width) * height, uint32_t(bits) * samples, photometric,
+                        bytes_.size()))
+      return {DecodeStatus::Damaged, kPixelsPastTheEnd};
     header_.width = width;
     header_.height = height;
     header_.bitsPerPixel = uint32_t(bits) * samples;

@@ -210,7 +210,9 @@ TEST(BmpDecodeTest, BrokenFilesAreRefused) {
       {"RLE8 on 24 bits", Bmp({.compression = 1, .pixels = row}), LoadError::Damaged},
       {"RLE8 running out of data", Bmp({.bpp = 8, .compression = 1, .extra = kPalette, .pixels = {1, 2}}),
        LoadError::Damaged},
-      {"over 400 megapixels", Bmp({.width = 30000, .height = 30000, .pixels = row}), LoadError::TooLarge},
+      // Rows stored as they are must fit in the file, whatever the size limit says.
+      {"30000 x 30000 rows in eight bytes", Bmp({.width = 30000, .height = 30000, .pixels = row}),
+       LoadError::Damaged},
       {"over 400 megapixels in RLE",
        Bmp({.width = 30000, .height = 30000, .bpp = 8, .compression = 1, .extra = kPalette}),
        LoadError::TooLarge},
@@ -291,6 +293,8 @@ TEST(BmpIcoOpenTest, ForeignBytesAreNotDamage) {
        ReaderFault::Truncated},
       {"BMP header size 8", Imaging::OpenBmpDecoder, Bmp({.headerSize = 8, .pixels = row}),
        DecodeStatus::Damaged, ReaderFault::Malformed},
+      {"BMP rows past the end", Imaging::OpenBmpDecoder,
+       Bmp({.width = 1'000'000, .height = 2, .pixels = row}), DecodeStatus::Damaged, ReaderFault::Truncated},
       {"BMP holding a PNG", Imaging::OpenBmpDecoder, Bmp({.compression = 5, .pixels = row}),
        DecodeStatus::Unsupported, ReaderFault::UnsupportedCompression},
       {"BMP to the ICO reader", Imaging::OpenIcoDecoder, Bmp({.pixels = row}), DecodeStatus::Unsupported,
@@ -383,6 +387,12 @@ TEST(IcoDecodeTest, UnreadableEntriesAreSkipped) {
   auto cut = Ico({IconBitmap(8, 4)});
   cut.resize(30);
   EXPECT_EQ(LoadPictureBytes(cut, "a.ico", {})->error, LoadError::Damaged);
+  // A bitmap claiming more rows than it holds is passed over, even when it would be the largest.
+  const std::vector<uint8_t> tall =
+      DibBytes({.width = 8, .height = 2 * 200, .pixels = std::vector<uint8_t>(24 * 8)});
+  auto shown = LoadPictureBytes(Ico({tall, IconBitmap(4, 5)}), "a.ico", {});
+  ASSERT_EQ(shown->error, LoadError::None);
+  EXPECT_EQ(shown->width, 4);
 }
 
 }  // namespace

@@ -619,6 +619,22 @@ std::vector<uint8_t> PngClaiming(uint32_t width, uint32_t height) {
   return bytes;
 }
 
+constexpr uint16_t kTiffUncompressed = 1, kTiffLzw = 5;
+
+// A grey TIFF claiming side × side pixels in one strip that is not there.
+std::vector<uint8_t> GreyTiffClaiming(uint32_t side, uint16_t compression) {
+  std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 9, 0};
+  auto entry = [&tiff](uint16_t tag, uint16_t type, uint32_t value) {
+    for (uint32_t v : {uint32_t(tag) | (uint32_t(type) << 16), 1u, value}) {
+      for (int i = 0; i < 4; ++i) tiff.push_back(uint8_t(v >> (8 * i)));
+    }
+  };
+  entry(256, 4, side), entry(257, 4, side), entry(258, 3, 8), entry(259, 3, compression), entry(262, 3, 1);
+  entry(273, 4, 200), entry(277, 3, 1), entry(278, 4, side), entry(279, 4, side * side);
+  tiff.insert(tiff.end(), 4, 0);
+  return tiff;
+}
+
 // The inputs the fuzz targets found (tests/fuzz/regressions) through the whole pipeline: each gives a
 // picture or an error, never both or neither; under the sanitizers a leak or an overrun fails the program.
 TEST(LoadPictureTest, FuzzFindingsGiveAPictureOrAnError) {
@@ -646,17 +662,10 @@ TEST(LoadPictureTest, PicturesOverFourHundredMegapixelsAreRefusedBeforeDecoding)
     }
   }
   EXPECT_EQ(Decode(jpeg)->error, LoadError::TooLarge);
-  // A grey TIFF claiming 30000 × 30000 with one strip that is not there.
-  std::vector<uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 9, 0};
-  auto entry = [&tiff](uint16_t tag, uint16_t type, uint32_t value) {
-    for (uint32_t v : {uint32_t(tag) | (uint32_t(type) << 16), 1u, value}) {
-      for (int i = 0; i < 4; ++i) tiff.push_back(uint8_t(v >> (8 * i)));
-    }
-  };
-  entry(256, 4, 30000), entry(257, 4, 30000), entry(258, 3, 8), entry(259, 3, 1), entry(262, 3, 1);
-  entry(273, 4, 200), entry(277, 3, 1), entry(278, 4, 30000), entry(279, 4, 900000000);
-  tiff.insert(tiff.end(), 4, 0);
-  EXPECT_EQ(Decode(tiff)->error, LoadError::TooLarge);
+  // Compressed data has no size to hold the claim to, so only the limit refuses it; uncompressed
+  // rows that cannot fit in the file make it damaged, whatever the limit says.
+  EXPECT_EQ(Decode(GreyTiffClaiming(30000, kTiffLzw))->error, LoadError::TooLarge);
+  EXPECT_EQ(Decode(GreyTiffClaiming(30000, kTiffUncompressed))->error, LoadError::Damaged);
 }
 
 TEST(LoadPictureTest, DecompressionBombWithinTheLimitDecodesAndThumbnailsSmall) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <vector>
@@ -252,6 +253,31 @@ TEST(GifDecoderTest, DataEndingInsideALaterFrameKeepsTheFramesBefore) {
   ASSERT_EQ(animation.status, AnimationStatus::Ok);
   EXPECT_EQ(animation.frames.size(), 2u);
   EXPECT_FALSE(animation.truncated);
+}
+
+// Rewrites the size in the image descriptor of the frame placed at (left, top).
+void ClaimSize(std::vector<uint8_t>& bytes, uint8_t left, uint8_t top, uint16_t width, uint16_t height) {
+  const uint8_t descriptor[] = {0x2C, left, 0, top, 0};
+  auto at = std::search(bytes.begin(), bytes.end(), std::begin(descriptor), std::end(descriptor));
+  ASSERT_LT(at + 9, bytes.end());
+  at[5] = uint8_t(width), at[6] = uint8_t(width >> 8), at[7] = uint8_t(height), at[8] = uint8_t(height >> 8);
+}
+
+// A frame whose few bytes of LZW data claim 16000 × 16000 pixels is damaged before anything is
+// allocated for it: alone it does not open; after a sound frame it ends the animation there.
+TEST(GifDecoderTest, FrameLargerThanItsDataCouldHoldIsDamaged) {
+  std::vector<uint8_t> alone = EncodeGif({4, 4, false, {FilledGifFrame(0, 0, 1, 1, kRed)}});
+  ClaimSize(alone, 0, 0, 16000, 16000);
+  DecodeResult opened;
+  EXPECT_EQ(OpenGifDecoder(alone, opened), nullptr);
+  EXPECT_EQ(opened.status, DecodeStatus::Damaged);
+
+  std::vector<uint8_t> second =
+      EncodeGif({4, 4, false, {FilledGifFrame(0, 0, 4, 4, kRed), FilledGifFrame(1, 1, 1, 1, kBlue)}});
+  ClaimSize(second, 1, 1, 16000, 16000);
+  auto decoder = OpenGifDecoder(second, opened);
+  ASSERT_TRUE(decoder);
+  EXPECT_EQ(decoder->Header().frameCount, 1u);
 }
 
 TEST(GifDecoderTest, DamagedFilesFailToOpen) {
