@@ -68,9 +68,11 @@ class Router : public std::enable_shared_from_this<Router> {
 
 namespace {
 
+// Never destroyed: a route still held at exit (a closed menu's, released by a task that is still queued)
+// ends after the statics of this file would have gone.
 std::map<const Host*, std::weak_ptr<Router>>& Routers() {
-  static std::map<const Host*, std::weak_ptr<Router>> routers;
-  return routers;
+  static auto* const routers = new std::map<const Host*, std::weak_ptr<Router>>();
+  return *routers;
 }
 
 std::shared_ptr<Router> RouterFor(Host& host) {
