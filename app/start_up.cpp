@@ -20,6 +20,7 @@
 #include "platform/memory_return.h"
 #include "usage/usage_stats.h"
 #include "widget/application.h"
+#include "widget/kit/message_dialogs.h"
 #include "widget/kit/single_instance.h"
 
 namespace App {
@@ -107,7 +108,10 @@ int RunStart(const CommandLine& line) {
     return kExitFailed;
   }
   if (!window.Create()) {
-    std::fprintf(stderr, "quarloview: %s\n", Quarlo::View::Text(TextId::CannotDrawWindow).c_str());
+    const std::string& reason = Quarlo::View::Text(TextId::CannotDrawWindow);
+    std::fprintf(stderr, "quarloview: %s\n", reason.c_str());
+    // The display is open: a message box may still be drawn where the viewer's own window could not be.
+    if (!shots) Quarlo::Widget::Kit::ShowMessage(nullptr, Quarlo::View::Text(TextId::ProgramName), reason);
     return kExitFailed;
   }
   if (!shots) window.Show();
