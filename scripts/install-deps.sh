@@ -24,8 +24,9 @@ packages=(
   shared-mime-info desktop-file-utils appstream dpkg-dev
   # Keyboard layouts switched by the key end-to-end test (setxkbmap)
   x11-xkb-utils xkb-data
-  # The window manager the placement end-to-end test runs under (frames, maximising)
-  openbox
+  # The window manager the placement end-to-end test runs under (frames, maximising), and xwininfo, which
+  # reads where it put the window
+  openbox x11-utils
   # Korean typed through an input method in the composition end-to-end test
   ibus ibus-hangul ibus-gtk3 libglib2.0-bin dconf-gsettings-backend dconf-service
   # Fonts the interface draws with
