@@ -29,6 +29,7 @@ using W::Input::RadioButton;
 
 constexpr float kDialogWidth = 480;
 constexpr float kRowSpacing = 8;
+constexpr float kLabelColumn = 120;
 constexpr float kNumberWidth = 110;
 constexpr float kFolderBoxWidth = 330;
 constexpr int kTitle = 139;
@@ -53,6 +54,15 @@ int FormatNote(ConvertFormat format) {
     default:
       return kFirstFrameNote;
   }
+}
+
+// A line's caption, in a column as wide for every line so that the controls after it align, and centred
+// on them.
+std::unique_ptr<W::Input::Label> LineLabel(const std::string& text) {
+  auto label = W::Kit::MakeLabel(text, false);
+  label->SetWidth(kLabelColumn);
+  label->SetVerticalAlignment(W::Alignment::Center);
+  return label;
 }
 
 W::Stack* AddLine(W::Widget* parent) {
@@ -125,7 +135,7 @@ class OptionsDialog {
   void BuildConversion(W::Widget* content, const ConvertOptions& o) {
     content->AddChild(W::Kit::MakeLabel(Text(kConversionSection), false, W::Input::LabelStyle::Subtitle));
     W::Stack* formatLine = AddLine(content);
-    formatLine->AddChild(W::Kit::MakeLabel(Text(kFormat), false));
+    formatLine->AddChild(LineLabel(Text(kFormat)));
     format_ = formatLine->AddChild(std::make_unique<ComboBox>());
     std::vector<std::string> formats;
     for (int i = 0; i < kFormatCount; ++i) formats.emplace_back(FormatLabel(ConvertFormat(i)));
@@ -133,11 +143,11 @@ class OptionsDialog {
     format_->SetSelected(int(o.format));
     format_->SetAccessibleName(Text(kFormat));
     qualityLine_ = AddLine(content);
-    qualityLine_->AddChild(W::Kit::MakeLabel(Text(kQuality), false));
+    qualityLine_->AddChild(LineLabel(Text(kQuality)));
     quality_ = AddNumber(qualityLine_, kMinQuality, kMaxQuality, o.quality, Text(kQuality));
     lossless_ = W::Kit::AddCheckBox(content, Text(kLossless), o.lossless);
     W::Stack* resizeLine = AddLine(content);
-    resizeLine->AddChild(W::Kit::MakeLabel(Text(kResize), false));
+    resizeLine->AddChild(LineLabel(Text(kResize)));
     resize_ = resizeLine->AddChild(std::make_unique<ComboBox>());
     std::vector<std::string> modes;
     for (int i = 0; i < kResizeModes; ++i) modes.push_back(Text(kKeepSize + i));
@@ -146,10 +156,12 @@ class OptionsDialog {
     resize_->SetAccessibleName(Text(kResize));
     valueLine_ = AddLine(content);
     valueLabel_ = valueLine_->AddChild(W::Kit::MakeLabel(std::string(), false));
+    valueLabel_->SetVerticalAlignment(W::Alignment::Center);
     longEdge_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.longEdge, Text(kLongSideLabel));
     percent_ = AddNumber(valueLine_, kMinPercent, kMaxPercent, o.percent, Text(kPercentLabel));
     boxWidth_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.boxWidth, Text(kBoxLabel));
     times_ = valueLine_->AddChild(W::Kit::MakeLabel("×", false));
+    times_->SetVerticalAlignment(W::Alignment::Center);
     boxHeight_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.boxHeight, Text(kBoxLabel));
     enlarge_ = W::Kit::AddCheckBox(content, Text(kEnlarge), o.enlarge);
     format_->SetOnSelectionChanged([this](int) { Update(); });
