@@ -41,6 +41,20 @@ expect_origin() {
   done
 }
 
+# settled_origin: the client area's corner once the window manager has stopped moving it (a busy machine
+# shows the window before openbox has framed and placed it).
+settled_origin() {
+  local last now deadline=$((SECONDS + 5))
+  last=$(client_origin)
+  while ((SECONDS < deadline)); do
+    sleep 0.3
+    now=$(client_origin)
+    [[ "$now" == "$last" ]] && break
+    last=$now
+  done
+  echo "$last"
+}
+
 # open_viewer: starts the viewer on the samples and finds its window.
 open_viewer() {
   : > "$probe_trace"
@@ -79,7 +93,7 @@ wait_for_maximized() {
 
 # The first start is placed by the window manager; every later one by the stored placement.
 open_viewer
-first_origin=$(client_origin)
+first_origin=$(settled_origin)
 quit_viewer
 first=$(stored)
 for run in $(seq 1 10); do
