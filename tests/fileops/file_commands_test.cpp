@@ -496,18 +496,16 @@ const W::Input::EncodedImage* EncodingOf(const std::string& type) {
 
 // A 5 × 3 picture cut in 2 × 2 tiles; the pixel at (4, 2) is half-transparent red.
 PicturePtr TiledPicture() {
-  Quarlo::Test::PictureSpec spec;
-  spec.width = 5;
-  spec.height = 3;
-  spec.tileSide = 2;
-  spec.painter = [](int32_t x, int32_t y, size_t, uint8_t* bgra) {
-    const bool red = x == 4 && y == 2;
-    bgra[0] = red ? 0 : uint8_t(10 * x);
-    bgra[1] = red ? 0 : uint8_t(20 * y);
-    bgra[2] = red ? 128 : 200;
-    bgra[3] = red ? 128 : 255;
-  };
-  return Quarlo::Test::MakePicture(spec);
+  return Quarlo::Test::MakePicture({.width = 5,
+                                    .height = 3,
+                                    .tileSide = 2,
+                                    .painter = [](int32_t x, int32_t y, size_t, uint8_t* bgra) {
+                                      const bool red = x == 4 && y == 2;
+                                      bgra[0] = red ? 0 : uint8_t(10 * x);
+                                      bgra[1] = red ? 0 : uint8_t(20 * y);
+                                      bgra[2] = red ? 128 : 200;
+                                      bgra[3] = red ? 128 : 255;
+                                    }});
 }
 
 TEST_F(FileCommandsTest, CopyImagePutsAStraightAlphaPngAndBmpOfTheWholeFrame) {
