@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/viewers/bench_picture.h"
+
 namespace {
 
 constexpr unsigned long kMaxSide = 20000;
@@ -22,20 +24,9 @@ constexpr double kContrast = 0.7;        // of the fractal brightness around mid
 constexpr int kDiscs = 80;
 constexpr int kGrain = 3;  // each channel moves by up to this much either way
 
-// A well-mixed hash of a lattice point, so the noise has no pattern of its own.
-uint32_t Mix(uint32_t x, uint32_t y, uint32_t seed) {
-  uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
-  h ^= h >> 16;
-  h *= 0x7FEB352Du;
-  h ^= h >> 15;
-  h *= 0x846CA68Bu;
-  h ^= h >> 16;
-  return h;
-}
-
 // A lattice value in [-1, 1].
 float LatticeValue(uint32_t x, uint32_t y, uint32_t seed) {
-  return float(Mix(x, y, seed) >> 8) / 8388607.5f - 1;
+  return float(Quarlo::Bench::PositionHash(x, y, seed) >> 8) / 8388607.5f - 1;
 }
 
 float Smooth(float t) { return t * t * (3 - 2 * t); }
@@ -78,7 +69,9 @@ struct Disc {
 std::vector<Disc> MakeDiscs(uint32_t width, uint32_t height, uint32_t seed) {
   std::vector<Disc> discs;
   for (uint32_t i = 0; i < kDiscs; ++i) {
-    auto unit = [&](uint32_t salt) { return double(Mix(i, salt, seed) >> 8) / 16777216.0; };
+    auto unit = [&](uint32_t salt) {
+      return double(Quarlo::Bench::PositionHash(i, salt, seed) >> 8) / 16777216.0;
+    };
     discs.push_back({unit(1) * width, unit(2) * height, 30 + unit(3) * 600, float(unit(4) * 0.5 - 0.25),
                      float(unit(5) * 0.4 - 0.2)});
   }
@@ -107,20 +100,13 @@ uint8_t ToSample(float value, uint32_t noise) {
   return uint8_t(std::clamp(int(std::lround(value * 255)) + grain, 0, 255));
 }
 
-bool ParseNumber(const char* text, unsigned long max, uint32_t& out) {
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text, &end, 10);
-  if (end == text || *end != '\0' || value == 0 || value > max) return false;
-  out = uint32_t(value);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   uint32_t width = 0, height = 0, seed = 0;
-  if (argc != 4 || !ParseNumber(argv[1], kMaxSide, width) || !ParseNumber(argv[2], kMaxSide, height) ||
-      !ParseNumber(argv[3], 0xFFFFFFFFul, seed)) {
+  if (argc != 4 || !Quarlo::Bench::ParseNumber(argv[1], kMaxSide, width) ||
+      !Quarlo::Bench::ParseNumber(argv[2], kMaxSide, height) ||
+      !Quarlo::Bench::ParseNumber(argv[3], 0xFFFFFFFFul, seed)) {
     std::fprintf(stderr, "usage: make_photo_picture WIDTH HEIGHT SEED (sides 1 to %lu, seed from 1)\n",
                  kMaxSide);
     return 2;
@@ -150,7 +136,7 @@ int main(int argc, char** argv) {
     AddDiscs(discs, y, brightness, tint);
     for (uint32_t x = 0; x < width; ++x) {
       const float value = 0.5f + brightness[x];
-      const uint32_t noise = Mix(x, y, ~seed);
+      const uint32_t noise = Quarlo::Bench::PositionHash(x, y, ~seed);
       row[x * 3] = ToSample(value + tint[x], noise);
       row[x * 3 + 1] = ToSample(value + tint2[x] - tint[x] * 0.3f, noise >> 8);
       row[x * 3 + 2] = ToSample(value - tint[x] - tint2[x] * 0.5f, noise >> 16);

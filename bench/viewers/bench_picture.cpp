@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace Quarlo::Bench {
 namespace {
@@ -11,17 +12,6 @@ constexpr double kHueSweep = 120.0;  // degrees from the left edge to the right 
 constexpr double kSaturation = 0.75;
 constexpr double kTopValue = 0.45, kBottomValue = 0.95;
 constexpr int kGrain = 20;  // each channel moves by up to this much either way
-
-// A well-mixed 32-bit hash of a pixel position, so the grain has no pattern a scaler could smooth away.
-uint32_t Mix(uint32_t x, uint32_t y, uint32_t seed) {
-  uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
-  h ^= h >> 16;
-  h *= 0x7FEB352Du;
-  h ^= h >> 15;
-  h *= 0x846CA68Bu;
-  h ^= h >> 16;
-  return h;
-}
 
 struct Channels {
   double r, g, b;
@@ -45,6 +35,24 @@ uint8_t WithGrain(double channel, uint32_t noise) {
 
 }  // namespace
 
+uint32_t PositionHash(uint32_t x, uint32_t y, uint32_t seed) {
+  uint32_t h = x * 0x9E3779B1u ^ y * 0x85EBCA77u ^ seed * 0xC2B2AE3Du;
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  h *= 0x846CA68Bu;
+  h ^= h >> 16;
+  return h;
+}
+
+bool ParseNumber(const char* text, unsigned long max, uint32_t& out) {
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text, &end, 10);
+  if (end == text || *end != '\0' || value == 0 || value > max) return false;
+  out = uint32_t(value);
+  return true;
+}
+
 BenchPicture::BenchPicture(uint32_t width, uint32_t height, uint32_t seed)
     : width_(width), height_(height), seed_(seed), baseHue_(std::fmod(seed * kGoldenAngle, 360.0)) {}
 
@@ -52,7 +60,7 @@ uint32_t BenchPicture::Pixel(uint32_t x, uint32_t y) const {
   const double value = kTopValue + (kBottomValue - kTopValue) * y / std::max(height_ - 1, 1u);
   const double hue = baseHue_ + kHueSweep * x / std::max(width_ - 1, 1u);
   const Channels c = FromHsv(hue, kSaturation, value);
-  const uint32_t noise = Mix(x, y, seed_);
+  const uint32_t noise = PositionHash(x, y, seed_);
   return uint32_t(WithGrain(c.r, noise)) << 16 | uint32_t(WithGrain(c.g, noise >> 8)) << 8 |
          WithGrain(c.b, noise >> 16);
 }

@@ -9,6 +9,13 @@
 
 namespace Quarlo::Bench {
 
+// A well-mixed 32-bit hash of a pixel position, so that grain and noise made from it have no pattern a
+// scaler could smooth away or a codec could exploit.
+uint32_t PositionHash(uint32_t x, uint32_t y, uint32_t seed);
+
+// A whole number from 1 to max given on a picture maker's command line; false for anything else.
+bool ParseNumber(const char* text, unsigned long max, uint32_t& out);
+
 class BenchPicture {
  public:
   BenchPicture(uint32_t width, uint32_t height, uint32_t seed);

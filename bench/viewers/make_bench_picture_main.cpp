@@ -10,20 +10,13 @@ namespace {
 
 constexpr unsigned long kMaxSide = 20000;
 
-bool ParseSide(const char* text, unsigned long max, uint32_t& out) {
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text, &end, 10);
-  if (end == text || *end != '\0' || value == 0 || value > max) return false;
-  out = uint32_t(value);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   uint32_t width = 0, height = 0, seed = 0;
-  if (argc != 4 || !ParseSide(argv[1], kMaxSide, width) || !ParseSide(argv[2], kMaxSide, height) ||
-      !ParseSide(argv[3], 0xFFFFFFFFul, seed)) {
+  if (argc != 4 || !Quarlo::Bench::ParseNumber(argv[1], kMaxSide, width) ||
+      !Quarlo::Bench::ParseNumber(argv[2], kMaxSide, height) ||
+      !Quarlo::Bench::ParseNumber(argv[3], 0xFFFFFFFFul, seed)) {
     std::fprintf(stderr, "usage: make_bench_picture WIDTH HEIGHT SEED (sides 1 to %lu, seed from 1)\n",
                  kMaxSide);
     return 2;
