@@ -248,6 +248,7 @@ class MainWindow {
 
   // main_window_pointer.cpp
   void InstallViewCallbacks();
+  void ShowZoomText();
   bool OnWheel(const Quarlo::Widget::WheelEvent& event);
   void PictureWheel(const Quarlo::Widget::WheelEvent& event);
   void StripWheel(const Quarlo::Widget::WheelEvent& event);

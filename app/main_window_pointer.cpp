@@ -29,16 +29,21 @@ int ZoomDirection(const WheelEvent& event) { return event.deltaY > 0 ? +1 : -1; 
 }  // namespace
 
 void MainWindow::InstallViewCallbacks() {
-  pictureView_->SetOnChanged([this] { chrome_->Show(CurrentChromeModel()); });
+  // A pan or a zoom changes only the zoom text; a new position in the strip goes through Sync.
+  pictureView_->SetOnChanged([this] { ShowZoomText(); });
   webtoonView_->SetOnChanged([this] {
     OnStripChanged();
-    chrome_->Show(CurrentChromeModel());
+    ShowZoomText();
   });
   for (ShownView* view : {static_cast<ShownView*>(pictureView_), static_cast<ShownView*>(webtoonView_)}) {
     view->SetOnWheel([this](const WheelEvent& event) { return OnWheel(event); });
     view->SetOnClick([this](Point at, int clicks, PointerButton button) { OnViewClick(at, clicks, button); });
     view->SetOnContextMenu([this](Point at) { ShowContextMenu(at); });
   }
+}
+
+void MainWindow::ShowZoomText() {
+  chrome_->ShowZoom(HasList() && View().ShowsContent() ? ZoomText(View().EffectiveZoom()) : std::string());
 }
 
 bool MainWindow::OnWheel(const WheelEvent& event) {
@@ -48,6 +53,8 @@ bool MainWindow::OnWheel(const WheelEvent& event) {
   } else {
     PictureWheel(event);
   }
+  // A zoom by the wheel is a manual zoom: the tool bar's fit modes are no longer checked.
+  Sync();
   return true;
 }
 
@@ -101,6 +108,7 @@ void MainWindow::OnViewClick(Point at, int clicks, PointerButton button) {
       break;
     case Quarlo::View::DoubleClickAction::FitOrActualSize:
       if (!Webtoon()) pictureView_->ToggleFitAndActualSize(at);
+      Sync();
       break;
     case Quarlo::View::DoubleClickAction::Nothing:
       break;

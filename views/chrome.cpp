@@ -187,6 +187,11 @@ void Chrome::Show(const ChromeModel& model) {
   ShowToolBar();
 }
 
+void Chrome::ShowZoom(const std::string& zoom) {
+  model_.zoom = zoom;
+  zoom_->SetText(zoom);
+}
+
 void Chrome::RevealBars(bool shown) {
   barsShown_ = shown;
   ApplyBars();

@@ -124,6 +124,8 @@ class Chrome {
 
   // Brings every control in line with the model (controls that would not change are left alone).
   void Show(const ChromeModel& model);
+  // Only the zoom changed (a pan, a wheel zoom, a resize): the bottom bar's zoom text, nothing else.
+  void ShowZoom(const std::string& zoom);
   // Reveals the bars (true) or, where auto-hide applies, hides them.
   void RevealBars(bool shown);
   // (Re)starts the timer after which auto-hidden bars go away.
