@@ -149,7 +149,7 @@ void OnResolutionChanged(GObject*, GParamSpec*, gpointer data) {
 }
 
 gboolean OnConfigure(GtkWidget*, GdkEventConfigure*, gpointer data) {
-  Self(data)->RememberNormalPlacement(true);
+  Self(data)->SettleNormalPlacement();
   return FALSE;
 }
 
@@ -157,8 +157,8 @@ gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer data) {
   GtkNativeWindow* self = Self(data);
   const bool normalBefore = ((event->new_window_state ^ event->changed_mask) & kOutsideNormalState) == 0;
   const bool normalNow = (event->new_window_state & kOutsideNormalState) == 0;
-  if (normalBefore && !normalNow) self->ForgetPlacementsOfStateChange();
-  if (normalNow) self->RememberNormalPlacement(true);
+  if (normalBefore && !normalNow) self->CancelSettling();
+  if (normalNow) self->SettleNormalPlacement();
   return FALSE;
 }
 
@@ -561,7 +561,8 @@ void GtkNativeWindow::ReleaseResources() {
   composing = false;
   active = false;
   fullScreen = false;
-  normalPlacements.clear();
+  CancelSettling();
+  normalPlacement.reset();
   if (backBuffer) cairo_surface_destroy(backBuffer);
   backBuffer = nullptr;
   widget = nullptr;
@@ -800,7 +801,7 @@ void GtkNativeWindow::SetFullScreen(bool fullScreen) {
   // Without a window manager nobody acts on the full-screen request; the window then covers its monitor
   // itself and later returns to the placement it had.
   const bool manual = !Detail::WindowManagerCanFullScreen(widget);
-  RememberNormalPlacement(false);
+  if (fullScreen) RememberNormalPlacement();
   this->fullScreen = fullScreen;
   if (fullScreen) {
     restoreBounds = ClientScreenRect();
@@ -844,12 +845,20 @@ void GtkNativeWindow::Show(bool activate) {
   GtkWindow* gw = GTK_WINDOW(widget);
   const bool popup = window.IsPopup();
   const bool parked = Application::Instance().Options().parkWindows && !popup;
+  // Where the program asked the window to appear is its normal placement until the desktop reports one.
+  if (!gtk_widget_get_mapped(widget)) RememberNormalPlacement();
   if (activate && !parked && !popup && window.Options().activatable) {
     gtk_window_present(gw);
   } else {
     gtk_window_set_focus_on_map(gw, FALSE);
     gtk_widget_show(widget);
   }
+}
+
+void GtkNativeWindow::SetActivationToken(const std::string& token) {
+  // GTK hands it to the desktop: on X11 as the window's startup id (ending the launcher's busy cursor), on
+  // Wayland as the xdg-activation token of the next present.
+  if (widget && !token.empty()) gtk_window_set_startup_id(GTK_WINDOW(widget), token.c_str());
 }
 
 void GtkNativeWindow::Hide() {
@@ -915,31 +924,39 @@ Rect GtkNativeWindow::CurrentPlacement() const {
   return Rect{static_cast<float>(x), static_cast<float>(y), client.width, client.height};
 }
 
-void GtkNativeWindow::RememberNormalPlacement(bool reported) {
+void GtkNativeWindow::RememberNormalPlacement() {
   if (!InNormalState()) return;
   const Rect now = CurrentPlacement();
-  if (now.width <= 0 || now.height <= 0) return;
-  if (!normalPlacements.empty() && normalPlacements.back().placement == now) return;
-  normalPlacements.push_back(PlacementRecord{now, g_get_monotonic_time(), reported});
-  constexpr size_t kKept = 16;
-  if (normalPlacements.size() > kKept) normalPlacements.erase(normalPlacements.begin());
+  if (now.width > 0 && now.height > 0) normalPlacement = now;
 }
 
-void GtkNativeWindow::ForgetPlacementsOfStateChange() {
-  // The moves and sizes of one maximising arrive within a few frames; a user does not move a window and
-  // maximise it that quickly.
-  constexpr gint64 kStateChangeMicroseconds = 300000;
-  const gint64 since = g_get_monotonic_time() - kStateChangeMicroseconds;
-  while (normalPlacements.size() > 1 && normalPlacements.back().reported &&
-         normalPlacements.back().time > since) {
-    normalPlacements.pop_back();
-  }
+void GtkNativeWindow::SettleNormalPlacement() {
+  // Long enough for a window manager's move, size and state change of one request to arrive together, even
+  // on a busy machine; shorter than a user takes to move a window and then maximise it.
+  constexpr guint kSettleMilliseconds = 400;
+  CancelSettling();
+  if (!InNormalState()) return;
+  // Below the priority of the desktop's events, so that a state change already queued is seen first.
+  settleTimer = g_timeout_add_full(
+      G_PRIORITY_LOW, kSettleMilliseconds,
+      [](gpointer data) -> gboolean {
+        GtkNativeWindow* self = Self(data);
+        self->settleTimer = 0;
+        self->RememberNormalPlacement();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+}
+
+void GtkNativeWindow::CancelSettling() {
+  if (settleTimer != 0) g_source_remove(settleTimer);
+  settleTimer = 0;
 }
 
 Rect GtkNativeWindow::NormalPlacement() const {
   if (!widget) return {};
-  if (InNormalState() || normalPlacements.empty()) return CurrentPlacement();
-  return normalPlacements.back().placement;
+  if (InNormalState() || !normalPlacement) return CurrentPlacement();
+  return *normalPlacement;
 }
 
 Point GtkNativeWindow::ScreenToWindow(Point screen) const {
@@ -970,7 +987,7 @@ void GtkNativeWindow::SetTopmost(bool topmost) {
 void GtkNativeWindow::SetMaximized(bool maximized) {
   if (!widget) return;
   if (maximized) {
-    RememberNormalPlacement(false);
+    RememberNormalPlacement();
     gtk_window_maximize(GTK_WINDOW(widget));
   } else {
     gtk_window_unmaximize(GTK_WINDOW(widget));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ class GtkNativeWindow : public INativeWindow {
   void DestroySilently() override;
   NativeHandle Handle() const override { return widget; }
   void Show(bool activate) override;
+  void SetActivationToken(const std::string& token) override;
   void Hide() override;
   bool IsVisible() const override { return widget != nullptr && gtk_widget_get_visible(widget); }
   void SetTitle(const std::string& title) override;
@@ -65,11 +67,12 @@ class GtkNativeWindow : public INativeWindow {
   bool InNormalState() const;
   // The frame's corner as gtk_window_move takes it, and the client size, as the window is now.
   Rect CurrentPlacement() const;
-  // Keeps the current placement as the normal one while the window is in its normal state; reported: it
-  // comes from the desktop's configure notice rather than from a request of the program's own.
-  void RememberNormalPlacement(bool reported);
-  // The window left its normal state: placements the desktop reported just before belong to that change.
-  void ForgetPlacementsOfStateChange();
+  // Keeps the current placement as the normal one while the window is in its normal state.
+  void RememberNormalPlacement();
+  // The desktop moved or sized the window: its placement is remembered once it has stopped changing.
+  void SettleNormalPlacement();
+  // The window left its normal state: a placement still settling belonged to that change.
+  void CancelSettling();
   // Takes the pointer (every press comes here); retried once the window is mapped when it is not yet.
   bool Grab();
   void Ungrab();
@@ -110,14 +113,12 @@ class GtkNativeWindow : public INativeWindow {
   int cursorKind = -1;
   Rect restoreBounds;  // the placement before full screen (screen pixels)
   bool fullScreen = false;
-  // The last placements in the normal state, newest last. A window manager that maximises a window may
-  // move it, then size it, and only then report the new state.
-  struct PlacementRecord {
-    Rect placement;
-    gint64 time = 0;  // g_get_monotonic_time
-    bool reported = false;
-  };
-  std::vector<PlacementRecord> normalPlacements;
+  // The last placement in the normal state. A window manager that places, maximises or tiles a window
+  // passes through placements the user never chose (a freshly mapped window at the screen's corner, a
+  // maximised one moved before it is sized): a reported placement counts only once it has held for a while,
+  // and one still settling when the window leaves its normal state is dropped.
+  std::optional<Rect> normalPlacement;
+  guint settleTimer = 0;
   // Double-click detection and key repeat, which GTK reports differently from the toolkit's records.
   uint32_t lastPressTime = 0;
   uint32_t lastPressButton = 0;
