@@ -120,13 +120,14 @@ void MainWindow::InstallWindowCallbacks() {
   });
 }
 
-void MainWindow::Show() {
+void MainWindow::Show(const std::string& activationToken) {
   if (!window_) return;
   if (Env().parkWindows) {
     window_->Show(false);
     return;
   }
   RestorePlacement();
+  window_->SetActivationToken(activationToken);
   window_->Show(true);
 }
 

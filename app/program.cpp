@@ -63,12 +63,13 @@ MainWindow::Hooks Program::MakeHooks() {
 
 void Program::ApplyLanguageAndTheme() { ApplyLanguageAndThemeOf(settings_); }
 
-void Program::OnCommand(const std::string& text) {
+void Program::OnCommand(const Quarlo::Widget::Kit::InstanceMessage& message) {
+  const std::string& text = message.text;
   Quarlo::View::Trace("instance " + text);
   // Automation messages count only for a primary in test mode; to any other they are a plain "show".
   const bool automation = !Quarlo::View::Env().settingsKey.empty();
   if (text.starts_with(kOpenPrefix)) {
-    window_.Show();
+    window_.Show(message.activationToken);
     Application::Instance().Post([this, path = text.substr(kOpenPrefix.size())] { window_.Open(path); });
   } else if (automation && text.starts_with(kCommandPrefix)) {
     const std::string_view name = std::string_view(text).substr(kCommandPrefix.size());
@@ -80,7 +81,7 @@ void Program::OnCommand(const std::string& text) {
   } else if (automation && text == "quit") {
     Application::Instance().Post([this] { window_.RunCommand(CommandId::Exit); });
   } else {
-    window_.Show();
+    window_.Show(message.activationToken);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/main_window.h"
 #include "core/settings.h"
+#include "widget/kit/single_instance.h"
 
 namespace App {
 
@@ -24,8 +25,9 @@ class Program {
   void ApplyLanguageAndTheme();
 
   // The instance link's handler: a later start's "open:", "show", "command:" or "quit" message. Showing
-  // the window happens at once; opening and commands are posted, so the sender has its answer first.
-  void OnCommand(const std::string& text);
+  // the window happens at once (under the activation token the later start was given, if any); opening
+  // and commands are posted, so the sender has its answer first.
+  void OnCommand(const Quarlo::Widget::Kit::InstanceMessage& message);
 
  private:
   MainWindow::Hooks MakeHooks();

@@ -37,10 +37,12 @@ int Delivered(bool delivered) { return delivered ? kExitSucceeded : kExitFailed;
 // A later start of the same identity: the running instance takes the request. Nothing when a path or
 // "show" request was not taken (or SingleWindow is off): this start then opens a window of its own.
 std::optional<int> Forward(SingleInstance& link, const CommandLine& line) {
-  if (line.quit) return Delivered(link.Send("quit", kForwardTimeoutMs));
-  if (!line.command.empty()) return Delivered(link.Send("command:" + line.command, kForwardTimeoutMs));
+  if (line.quit) return Delivered(link.Send({"quit", {}}, kForwardTimeoutMs));
+  if (!line.command.empty()) return Delivered(link.Send({"command:" + line.command, {}}, kForwardTimeoutMs));
   if (!Quarlo::View::Settings::Load().singleWindow) return std::nullopt;
-  const std::string request = line.path.empty() ? std::string("show") : "open:" + line.path;
+  // The desktop launched this start and waits for a window to appear: the running one appears for it.
+  const Quarlo::Widget::Kit::InstanceMessage request{line.path.empty() ? std::string("show") : "open:" + line.path,
+                                                     Quarlo::Widget::Kit::ActivationTokenOfThisStart()};
   if (link.Send(request, kForwardTimeoutMs)) return kExitSucceeded;
   return std::nullopt;
 }
@@ -117,7 +119,7 @@ int RunStart(const CommandLine& line) {
   if (!shots) window.Show();
   Quarlo::View::Trace("started");
   if (shots) return RunScreenshots(Env().shots, line.path, window) ? kExitSucceeded : kExitShotsFailed;
-  if (link.IsPrimary()) link.SetOnCommand([&program](const std::string& text) { program.OnCommand(text); });
+  if (link.IsPrimary()) link.SetOnCommand([&program](const Quarlo::Widget::Kit::InstanceMessage& message) { program.OnCommand(message); });
   return Application::Instance().Run();
 }
 

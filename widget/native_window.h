@@ -30,6 +30,9 @@ class INativeWindow {
   virtual NativeHandle Handle() const = 0;
   // Window::Show and Window::Hide; activate gives the window the keyboard focus.
   virtual void Show(bool activate) = 0;
+  // Window::SetActivationToken: the desktop's token under which the next activating Show raises the window
+  // (another process's startup-notification id or activation token, handed on to this one).
+  virtual void SetActivationToken(const std::string& token) = 0;
   virtual void Hide() = 0;
   virtual bool IsVisible() const = 0;
   // Window::SetTitle.

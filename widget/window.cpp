@@ -111,6 +111,7 @@ bool Window::Create(const WindowOptions& options) {
 }
 
 void Window::Show(bool activate) { native_->Show(activate); }
+void Window::SetActivationToken(const std::string& token) { native_->SetActivationToken(token); }
 void Window::Hide() { native_->Hide(); }
 bool Window::IsShown() const { return native_->IsVisible(); }
 

@@ -98,6 +98,9 @@ class Window : public Host {
   // Creates the native window (hidden); true when it exists already. False when the desktop refuses.
   bool Create(const WindowOptions& options);
   void Show(bool activate);
+  // A later start of the program asked this window forward under the desktop's token it was launched
+  // with: the next Show(true) raises the window in that start's name, as the desktop expects.
+  void SetActivationToken(const std::string& token);
   void Hide();
   bool IsShown() const;
   // Asks the window to close as its title-bar button does: OnClose, then the close query, then Destroy.

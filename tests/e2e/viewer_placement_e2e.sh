@@ -126,3 +126,17 @@ forward Fullscreen
 wait_for_line '^fullscreen on$'
 quit_viewer
 [[ "$(stored)" == "$first" ]] || fail "closed in full screen it stored $(stored), not $first"
+
+# A second start launched by the desktop hands its startup id on: the running window is raised under it
+# (which also ends the launcher's busy cursor) instead of the second start opening a window of its own.
+open_viewer
+token="quarlo-e2e-$$"
+expect_exit 0 env DESKTOP_STARTUP_ID="$token" "$QUARLO_BIN/quarloview"
+wait_for_line '^instance show$'
+deadline=$((SECONDS + 5))
+until xprop -id "$window" _NET_STARTUP_ID | grep -qF "\"$token\""; do
+  ((SECONDS < deadline)) || fail "the window did not take the startup id: $(xprop -id "$window" _NET_STARTUP_ID)"
+  sleep 0.05
+done
+(($(count_lines '^started$') == 1)) || fail "the second start opened a window of its own"
+quit_viewer

@@ -57,6 +57,7 @@ class HeadlessWindow : public INativeWindow {
   void DestroySilently() override;
   NativeHandle Handle() const override;
   void Show(bool activate) override;
+  void SetActivationToken(const std::string& token) override { activationToken = token; }
   void Hide() override;
   bool IsVisible() const override { return visible; }
   void SetTitle(const std::string& text) override { title = text; }
@@ -111,6 +112,7 @@ class HeadlessWindow : public INativeWindow {
   bool active = false;
   int activations = 0;  // Show calls that asked for the keyboard focus
   std::string title;
+  std::string activationToken;
   CursorKind cursor = CursorKind::Arrow;
   bool captured = false;
   std::vector<bool> captureRequests;

@@ -71,8 +71,8 @@ void DispatchUntil(const std::function<bool()>& done) {
   while (!done()) Detail::WaitAndDispatch();
 }
 
-bool SendWhileServing(SingleInstance& sender, std::string_view text) {
-  return WhileServing([&] { return sender.Send(text, kTimeoutMs); });
+bool SendWhileServing(SingleInstance& sender, std::string_view text, std::string_view token = {}) {
+  return WhileServing([&] { return sender.Send({std::string(text), std::string(token)}, kTimeoutMs); });
 }
 
 // A client that speaks the wire format by hand.
@@ -107,12 +107,13 @@ std::optional<char> AnswerOf(const UniqueFd& client) {
   return reply;
 }
 
-std::string Header(uint32_t tag, uint32_t length) {
-  std::string header(8, '\0');
-  std::memcpy(header.data(), &tag, 4);
-  std::memcpy(header.data() + 4, &length, 4);
-  return header;
+std::string Word(uint32_t value) {
+  std::string word(4, '\0');
+  std::memcpy(word.data(), &value, 4);
+  return word;
 }
+
+std::string Header(uint32_t tag, uint32_t length) { return Word(tag) + Word(length); }
 
 TEST_F(SingleInstanceTest, TheFirstLinkOfAnIdentityIsPrimaryAndLaterOnesAreNot) {
   SingleInstance first(kIdentity);
@@ -124,7 +125,7 @@ TEST_F(SingleInstanceTest, TheFirstLinkOfAnIdentityIsPrimaryAndLaterOnesAreNot) 
 TEST_F(SingleInstanceTest, TextsArriveExactlyAsSent) {
   SingleInstance primary(kIdentity);
   std::vector<std::string> received;
-  primary.SetOnCommand([&](const std::string& text) { received.push_back(text); });
+  primary.SetOnCommand([&](const InstanceMessage& message) { received.push_back(message.text); });
   SingleInstance sender(kIdentity);
   const std::vector<std::string> texts = {
       "show",  "open:/home/u/Pictures/a b/\xED\x95\x9C.jpg", std::string("a\0b\0", 4), "",
@@ -135,10 +136,32 @@ TEST_F(SingleInstanceTest, TextsArriveExactlyAsSent) {
   EXPECT_EQ(received, texts);
 }
 
+// A later start launched by the desktop hands on its token, so the running window is raised in its name.
+TEST_F(SingleInstanceTest, TheActivationTokenTravelsWithItsText) {
+  SingleInstance primary(kIdentity);
+  std::vector<InstanceMessage> received;
+  primary.SetOnCommand([&](const InstanceMessage& message) { received.push_back(message); });
+  SingleInstance sender(kIdentity);
+  EXPECT_TRUE(SendWhileServing(sender, "show", "launcher-1234_TIME5678"));
+  EXPECT_TRUE(SendWhileServing(sender, "open:/a.jpg", "wl:9f3a"));
+  EXPECT_TRUE(SendWhileServing(sender, "show"));
+  // Not a token a desktop issues: the request still counts, the token is dropped.
+  EXPECT_TRUE(WhileServing([&] { return Detail::SendInstanceMessage(SocketPath(), {"show", "two words"}, kTimeoutMs); }));
+  EXPECT_FALSE(SendWhileServing(sender, "show", std::string(Detail::kInstanceTokenLimit + 1, 't')));
+  ASSERT_EQ(received.size(), 4u);
+  EXPECT_EQ(received[0].text, "show");
+  EXPECT_EQ(received[0].activationToken, "launcher-1234_TIME5678");
+  EXPECT_EQ(received[1].text, "open:/a.jpg");
+  EXPECT_EQ(received[1].activationToken, "wl:9f3a");
+  EXPECT_EQ(received[2].activationToken, "");
+  EXPECT_EQ(received[3].text, "show");
+  EXPECT_EQ(received[3].activationToken, "");
+}
+
 TEST_F(SingleInstanceTest, ATextAboveTheLimitIsRefusedWithoutReachingTheHandler) {
   SingleInstance primary(kIdentity);
   int calls = 0;
-  primary.SetOnCommand([&](const std::string&) { ++calls; });
+  primary.SetOnCommand([&](const InstanceMessage&) { ++calls; });
   SingleInstance sender(kIdentity);
   EXPECT_FALSE(SendWhileServing(sender, std::string(Detail::kInstanceTextLimit + 1, 'x')));
   EXPECT_TRUE(SendWhileServing(sender, "show"));
@@ -150,7 +173,7 @@ TEST_F(SingleInstanceTest, MessagesBeforeTheHandlerIsInstalledAreRefused) {
   SingleInstance sender(kIdentity);
   EXPECT_FALSE(SendWhileServing(sender, "show"));
   std::string received;
-  primary.SetOnCommand([&](const std::string& text) { received = text; });
+  primary.SetOnCommand([&](const InstanceMessage& message) { received = message.text; });
   EXPECT_TRUE(SendWhileServing(sender, "open:/a.jpg"));
   EXPECT_EQ(received, "open:/a.jpg");
 }
@@ -160,9 +183,9 @@ TEST_F(SingleInstanceTest, TheHandlerRunsWhileTheSenderWaitsForItsAnswer) {
   SingleInstance sender(kIdentity);
   std::atomic<bool> answered{false};
   bool answeredDuringHandler = true;
-  primary.SetOnCommand([&](const std::string&) { answeredDuringHandler = answered.load(); });
+  primary.SetOnCommand([&](const InstanceMessage&) { answeredDuringHandler = answered.load(); });
   EXPECT_TRUE(WhileServing([&] {
-    const bool delivered = sender.Send("show", kTimeoutMs);
+    const bool delivered = sender.Send({"show", {}}, kTimeoutMs);
     answered = true;
     return delivered;
   }));
@@ -176,8 +199,8 @@ TEST_F(SingleInstanceTest, DifferentIdentitiesNeverSeeEachOther) {
   EXPECT_TRUE(first.IsPrimary());
   EXPECT_TRUE(second.IsPrimary());
   std::vector<std::string> toFirst, toSecond;
-  first.SetOnCommand([&](const std::string& text) { toFirst.push_back(text); });
-  second.SetOnCommand([&](const std::string& text) { toSecond.push_back(text); });
+  first.SetOnCommand([&](const InstanceMessage& message) { toFirst.push_back(message.text); });
+  second.SetOnCommand([&](const InstanceMessage& message) { toSecond.push_back(message.text); });
   SingleInstance senderToSecond(other);
   EXPECT_TRUE(SendWhileServing(senderToSecond, "show"));
   EXPECT_TRUE(toFirst.empty());
@@ -187,7 +210,7 @@ TEST_F(SingleInstanceTest, DifferentIdentitiesNeverSeeEachOther) {
 TEST_F(SingleInstanceTest, AHandBuiltFrameIsAccepted) {
   SingleInstance primary(kIdentity);
   std::string received;
-  primary.SetOnCommand([&](const std::string& text) { received = text; });
+  primary.SetOnCommand([&](const InstanceMessage& message) { received = message.text; });
   UniqueFd client = ConnectRaw(SocketPath());
   const std::string frame = std::string("ISLQ\x04\0\0\0", 8) + "show";
   ASSERT_EQ(send(client.Get(), frame.data(), frame.size(), MSG_NOSIGNAL), static_cast<ssize_t>(frame.size()));
@@ -207,13 +230,15 @@ TEST_F(SingleInstanceTest, MalformedFramesAreRefusedAndReachNoHandler) {
       {"tag with its bytes swapped", Header(0x49534C51, 4) + "show", false},
       {"length above the limit", Header(Detail::kInstanceTag, Detail::kInstanceTextLimit + 1), false},
       {"largest length", Header(Detail::kInstanceTag, 0xFFFFFFFF), false},
+      {"token above the limit",
+       Header(Detail::kInstanceTokenTag, 4) + Word(static_cast<uint32_t>(Detail::kInstanceTokenLimit + 1)), false},
       {"text shorter than its length", Header(Detail::kInstanceTag, 10) + "show", true},
       {"header cut short", Header(Detail::kInstanceTag, 4).substr(0, 6), true},
       {"three bytes", "ISL", true},
   };
   SingleInstance primary(kIdentity);
   int calls = 0;
-  primary.SetOnCommand([&](const std::string&) { ++calls; });
+  primary.SetOnCommand([&](const InstanceMessage&) { ++calls; });
   for (const Case& c : cases) {
     UniqueFd client = ConnectRaw(SocketPath());
     ASSERT_EQ(send(client.Get(), c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL),
@@ -230,7 +255,7 @@ TEST_F(SingleInstanceTest, MalformedFramesAreRefusedAndReachNoHandler) {
 TEST_F(SingleInstanceTest, ASilentClientIsDroppedAtItsDeadlineAndTheLinkGoesOn) {
   SingleInstance primary(kIdentity);
   int calls = 0;
-  primary.SetOnCommand([&](const std::string&) { ++calls; });
+  primary.SetOnCommand([&](const InstanceMessage&) { ++calls; });
   UniqueFd silent = ConnectRaw(SocketPath());
   // The connection is queued, so the listener is ready and the loop accepts it without waiting.
   DispatchUntil([] { return Testing::NextLoopTimerDue() >= 0; });
@@ -249,10 +274,10 @@ TEST_F(SingleInstanceTest, ASilentClientIsDroppedAtItsDeadlineAndTheLinkGoesOn) 
 TEST_F(SingleInstanceTest, SendGivesUpAtItsTimeOutWhenThePrimaryDoesNotDispatch) {
   SingleInstance primary(kIdentity);
   int calls = 0;
-  primary.SetOnCommand([&](const std::string&) { ++calls; });
+  primary.SetOnCommand([&](const InstanceMessage&) { ++calls; });
   SingleInstance sender(kIdentity);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(sender.Send("open:/late.jpg", 300));
+  EXPECT_FALSE(sender.Send({"open:/late.jpg", {}}, 300));
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(290));
   EXPECT_LT(waited, std::chrono::milliseconds(2000));
@@ -271,7 +296,7 @@ TEST_F(SingleInstanceTest, AnEndedPrimaryLeavesNothingBehindAndSendingToNoneFail
   SingleInstance alone(kIdentity);
   EXPECT_TRUE(alone.IsPrimary()) << "the lock went with the link";
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(Detail::SendInstanceMessage(SocketPath(std::string(kIdentity) + ".none"), "show", kTimeoutMs));
+  EXPECT_FALSE(Detail::SendInstanceMessage(SocketPath(std::string(kIdentity) + ".none"), {"show", {}}, kTimeoutMs));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
@@ -288,7 +313,7 @@ TEST_F(SingleInstanceTest, AStaleSocketFromADeadPrimaryDoesNotStopANewOne) {
   SingleInstance primary(kIdentity);
   EXPECT_TRUE(primary.IsPrimary());
   std::string received;
-  primary.SetOnCommand([&](const std::string& text) { received = text; });
+  primary.SetOnCommand([&](const InstanceMessage& message) { received = message.text; });
   SingleInstance sender(kIdentity);
   EXPECT_TRUE(SendWhileServing(sender, "show"));
   EXPECT_EQ(received, "show");
@@ -309,7 +334,7 @@ TEST_F(SingleInstanceTest, AFolderOthersMayWriteIntoIsNotUsed) {
   // Neither can take part: each starts on its own, and nothing was put into the folder.
   EXPECT_TRUE(first.IsPrimary());
   EXPECT_TRUE(second.IsPrimary());
-  EXPECT_FALSE(second.Send("show", kTimeoutMs));
+  EXPECT_FALSE(second.Send({"show", {}}, kTimeoutMs));
   struct stat info {};
   EXPECT_NE(lstat((folder + "/" + kIdentity + ".lock").c_str(), &info), 0);
   EXPECT_NE(lstat((folder + "/" + kIdentity + ".socket").c_str(), &info), 0);
@@ -346,7 +371,7 @@ TEST_F(SingleInstanceTest, AnotherUsersProcessGetsNoAnswer) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run a process as another user";
   SingleInstance primary(kIdentity);
   int calls = 0;
-  primary.SetOnCommand([&](const std::string&) { ++calls; });
+  primary.SetOnCommand([&](const InstanceMessage&) { ++calls; });
   // Open the way to the socket, so that only the receiver's own check stands between it and the stranger.
   ASSERT_EQ(chmod(runtime_.Path().c_str(), 0711), 0);
   ASSERT_EQ(chmod(runtime_.At("quarloview").c_str(), 0711), 0);
@@ -392,7 +417,7 @@ TEST_F(SingleInstanceTest, AVeryLongInstanceNameStillLinks) {
   SingleInstance primary(identity);
   ASSERT_TRUE(primary.IsPrimary());
   std::string received;
-  primary.SetOnCommand([&](const std::string& text) { received = text; });
+  primary.SetOnCommand([&](const InstanceMessage& message) { received = message.text; });
   SingleInstance sender(identity);
   EXPECT_FALSE(sender.IsPrimary());
   EXPECT_TRUE(SendWhileServing(sender, "show"));

@@ -107,12 +107,13 @@ void Answer(const UniqueFd& socket, char reply) {
 
 }  // namespace
 
-bool SendInstanceMessage(const std::string& socketPath, std::string_view text, int timeoutMs) {
-  if (text.size() > kInstanceTextLimit) return false;
+bool SendInstanceMessage(const std::string& socketPath, const Kit::InstanceMessage& message, int timeoutMs) {
+  if (message.text.size() > kInstanceTextLimit || message.activationToken.size() > kInstanceTokenLimit)
+    return false;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!socket.Valid() || !ConnectBefore(socket.Get(), socketPath, deadline)) return false;
-  if (!WriteAllBefore(socket.Get(), EncodeInstanceFrame(text), deadline)) return false;
+  if (!WriteAllBefore(socket.Get(), EncodeInstanceFrame(message.text, message.activationToken), deadline)) return false;
   char reply = kInstanceRefused;
   return ReadReplyBefore(socket.Get(), deadline, reply) && reply == kInstanceAccepted;
 }
@@ -198,14 +199,17 @@ void InstanceChannel::ReadFrom(uint64_t id) {
 }
 
 void InstanceChannel::Deliver(uint64_t id) {
-  const std::string text(InstanceFrameText(connections_.at(id).received));
+  const InstanceFrameParts parts = SplitInstanceFrame(connections_.at(id).received);
+  // A token the desktop would not have issued is dropped; the request itself still counts.
+  const Kit::InstanceMessage message{std::string(parts.text),
+                                     IsUsableActivationToken(parts.token) ? std::string(parts.token) : ""};
   const UniqueFd socket = Release(id);
   // Acting on a message whose sender has fallen back to a start of its own would do the work twice.
   if (SenderHasGone(socket)) return;
   if (!handler_) return Answer(socket, kInstanceRefused);
   // From a copy: the handler may replace itself, or end the link, while it runs.
-  const std::function<void(const std::string&)> handler = handler_;
-  handler(text);
+  const std::function<void(const Kit::InstanceMessage&)> handler = handler_;
+  handler(message);
   Answer(socket, kInstanceAccepted);
 }
 

@@ -14,6 +14,7 @@
 
 #include "widget/detail/instance_names.h"
 #include "widget/detail/unique_fd.h"
+#include "widget/kit/single_instance.h"
 
 namespace Quarlo::Widget::Detail {
 
@@ -24,7 +25,7 @@ inline constexpr size_t kInstanceConnectionLimit = 16;
 
 // Connects to the socket, sends one message and waits for the answer, all within timeoutMs. True only when
 // the receiver accepted the message.
-bool SendInstanceMessage(const std::string& socketPath, std::string_view text, int timeoutMs);
+bool SendInstanceMessage(const std::string& socketPath, const Kit::InstanceMessage& message, int timeoutMs);
 
 class InstanceChannel {
  public:
@@ -37,11 +38,11 @@ class InstanceChannel {
 
   bool IsPrimary() const { return primary_; }
   const InstancePaths& Paths() const { return paths_; }
-  bool Send(std::string_view text, int timeoutMs) const {
-    return SendInstanceMessage(paths_.socket, text, timeoutMs);
+  bool Send(const Kit::InstanceMessage& message, int timeoutMs) const {
+    return SendInstanceMessage(paths_.socket, message, timeoutMs);
   }
   // Until a handler is set, every message is refused.
-  void SetHandler(std::function<void(const std::string&)> handler) { handler_ = std::move(handler); }
+  void SetHandler(std::function<void(const Kit::InstanceMessage&)> handler) { handler_ = std::move(handler); }
 
  private:
   struct Connection {
@@ -68,7 +69,7 @@ class InstanceChannel {
   uint64_t listenerWatch_ = 0;
   std::map<uint64_t, Connection> connections_;
   uint64_t nextConnection_ = 1;
-  std::function<void(const std::string&)> handler_;
+  std::function<void(const Kit::InstanceMessage&)> handler_;
 };
 
 }  // namespace Quarlo::Widget::Detail

@@ -2,6 +2,8 @@
 
 #include "widget/detail/instance_frame.h"
 
+#include <algorithm>
+
 namespace Quarlo::Widget::Detail {
 namespace {
 
@@ -15,27 +17,46 @@ uint32_t ReadLittleEndian(std::string_view bytes) {
   return value;
 }
 
+size_t HeaderSizeOf(uint32_t tag) { return tag == kInstanceTokenTag ? kInstanceTokenHeaderSize : kInstanceHeaderSize; }
+
 }  // namespace
 
-std::string EncodeInstanceFrame(std::string_view text) {
+std::string EncodeInstanceFrame(std::string_view text, std::string_view token) {
+  const bool withToken = !token.empty();
   std::string frame;
-  frame.reserve(kInstanceHeaderSize + text.size());
-  AppendLittleEndian(frame, kInstanceTag);
+  frame.reserve(kInstanceTokenHeaderSize + text.size() + token.size());
+  AppendLittleEndian(frame, withToken ? kInstanceTokenTag : kInstanceTag);
   AppendLittleEndian(frame, static_cast<uint32_t>(text.size()));
+  if (withToken) AppendLittleEndian(frame, static_cast<uint32_t>(token.size()));
   frame += text;
+  frame += token;
   return frame;
 }
 
 FrameProgress InspectInstanceFrame(std::string_view received) {
+  if (received.size() < 4) return {FrameState::Partial, 4 - received.size()};
   // The tag is judged as soon as it is whole, so a stranger is turned away before it sends more.
-  if (received.size() >= 4 && ReadLittleEndian(received) != kInstanceTag) return {FrameState::Malformed, 0};
-  if (received.size() < kInstanceHeaderSize)
-    return {FrameState::Partial, kInstanceHeaderSize - received.size()};
-  const uint32_t length = ReadLittleEndian(received.substr(4));
-  if (length > kInstanceTextLimit) return {FrameState::Malformed, 0};
-  const size_t total = kInstanceHeaderSize + length;
+  const uint32_t tag = ReadLittleEndian(received);
+  if (tag != kInstanceTag && tag != kInstanceTokenTag) return {FrameState::Malformed, 0};
+  const size_t header = HeaderSizeOf(tag);
+  if (received.size() < header) return {FrameState::Partial, header - received.size()};
+  const uint32_t textLength = ReadLittleEndian(received.substr(4));
+  const uint32_t tokenLength = tag == kInstanceTokenTag ? ReadLittleEndian(received.substr(8)) : 0;
+  if (textLength > kInstanceTextLimit || tokenLength > kInstanceTokenLimit) return {FrameState::Malformed, 0};
+  const size_t total = header + textLength + tokenLength;
   if (received.size() < total) return {FrameState::Partial, total - received.size()};
   return {received.size() == total ? FrameState::Complete : FrameState::Malformed, 0};
+}
+
+bool IsUsableActivationToken(std::string_view token) {
+  return !token.empty() && token.size() <= kInstanceTokenLimit &&
+         std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7F; });
+}
+
+InstanceFrameParts SplitInstanceFrame(std::string_view complete) {
+  const size_t header = HeaderSizeOf(ReadLittleEndian(complete));
+  const uint32_t textLength = ReadLittleEndian(complete.substr(4));
+  return {complete.substr(header, textLength), complete.substr(header + textLength)};
 }
 
 }  // namespace Quarlo::Widget::Detail

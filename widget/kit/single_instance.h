@@ -9,13 +9,24 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace Quarlo::Widget::Detail {
 class InstanceChannel;
 }  // namespace Quarlo::Widget::Detail
 
 namespace Quarlo::Widget::Kit {
+
+// One request from a later start: its text, and the desktop's activation token that start was given (empty
+// when it had none), with which the primary may raise its window in the user's name.
+struct InstanceMessage {
+  std::string text;
+  std::string activationToken;
+};
+
+// The token the desktop launched this process with: XDG_ACTIVATION_TOKEN (Wayland) or DESKTOP_STARTUP_ID
+// (X11 startup notification); empty when neither is set, or it is too long or not printable text. Read
+// before the toolkit opens the display, which takes the X11 one out of the environment.
+std::string ActivationTokenOfThisStart();
 
 class SingleInstance {
  public:
@@ -32,13 +43,14 @@ class SingleInstance {
 
   // A second start: delivers one message to the primary of the same identity and waits at most timeoutMs
   // for its answer. True only when the primary accepted it; false when no primary listens, it refused, it
-  // did not answer in time or it hung up. Texts above 65536 bytes are refused without sending.
-  bool Send(std::string_view text, int timeoutMs);
+  // did not answer in time or it hung up. Texts above 65536 bytes (tokens above 1024) are refused without
+  // sending.
+  bool Send(const InstanceMessage& message, int timeoutMs);
 
   // The start-up sequence installs the receiver's handler once the viewer window exists; until then every
   // message is refused. The handler runs on the user-interface thread while the sender waits, with the text
   // exactly as sent (embedded NUL bytes included); every well-formed message is accepted once it is set.
-  void SetOnCommand(std::function<void(const std::string&)> handler);
+  void SetOnCommand(std::function<void(const InstanceMessage&)> handler);
 
  private:
   // The lock, the listening channel and the connections being read (null when no folder was usable).
