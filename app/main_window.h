@@ -114,8 +114,9 @@ class MainWindow {
 
   // Creates the native window around the frame; false when the desktop refuses it.
   bool Create();
-  // Restores the saved placement and brings the window forward (parked: shown without activation).
-  void Show();
+  // Restores the saved placement and brings the window forward (parked: shown without activation); a later
+  // start's activation token, when it had one, lets the desktop raise it in that start's name.
+  void Show(const std::string& activationToken = {});
   // Rebuilds the frame after the language or the theme changed, then shows the current position again.
   void Rebuild();
 
@@ -286,6 +287,8 @@ class MainWindow {
 
   // main_window_show.cpp
   Pagination CurrentPagination() const;
+  // Where showing the picture at index lands: in two pages the start of the spread that holds it.
+  size_t LandingFor(size_t index) const;
   void AskForWanted();
   Quarlo::View::PreviewBox PreviewFor() const;
   // The pictures of the current spread, or nothing while one of them is not decoded yet.

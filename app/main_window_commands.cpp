@@ -260,7 +260,7 @@ void MainWindow::EnterLayout(PageMode previous) {
       webtoonView_->Relayout();
       GoTo(current_);
     } else {
-      if (wasWebtoon) current_ = webtoonView_->FocusIndex();
+      current_ = LandingFor(wasWebtoon ? webtoonView_->FocusIndex() : current_);
       Sync();
       ShowCurrent(true, false);
     }

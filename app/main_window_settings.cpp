@@ -64,7 +64,11 @@ void MainWindow::ApplySettingsStep(SettingsStep step, const Quarlo::View::Settin
       EnterLayout(before.pageMode);
       break;
     case SettingsStep::ReshowSpread:
-      if (HasList() && !Webtoon()) ShowCurrent(false, false);
+      // The cover or wide pictures may now pair differently: the spread starts where the new pairing puts it.
+      if (HasList() && !Webtoon()) {
+        current_ = LandingFor(current_);
+        ShowCurrent(false, false);
+      }
       break;
     case SettingsStep::RebuildWindow:
       if (hooks_.settingsChanged) hooks_.settingsChanged();

@@ -101,13 +101,17 @@ Quarlo::View::PreviewBox MainWindow::PreviewFor() const {
   return {};
 }
 
+size_t MainWindow::LandingFor(size_t index) const {
+  return settings_.pageMode == PageMode::TwoPages ? LandingIndex(CurrentPagination(), index) : index;
+}
+
 void MainWindow::GoTo(size_t index, bool startAtEnd) {
   if (!HasList()) return;
   index = std::min(index, list_.items.size() - 1);
   HideEndCard();
   // Every picture shown stays a whole interval, also one the user paged to by hand.
   if (slides_.Running()) ArmSlideTimer();
-  current_ = settings_.pageMode == PageMode::TwoPages ? LandingIndex(CurrentPagination(), index) : index;
+  current_ = LandingFor(index);
   if (!Webtoon()) {
     ShowCurrent(true, startAtEnd);
     return;

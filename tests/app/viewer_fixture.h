@@ -75,7 +75,7 @@ std::vector<uint8_t> Png(uint32_t width, uint32_t height) {
   return Quarlo::Test::EncodePng(Quarlo::Test::RgbaImage::Filled(width, height, 40, 120, 200));
 }
 
-Quarlo::Test::ZipTestEntry Entry(std::string name, std::vector<uint8_t> data) {
+inline Quarlo::Test::ZipTestEntry Entry(std::string name, std::vector<uint8_t> data) {
   Quarlo::Test::ZipTestEntry entry;
   entry.name = std::move(name);
   entry.data = std::move(data);
@@ -94,7 +94,7 @@ const T* FindInTree(const Quarlo::Widget::Widget* root) {
   return nullptr;
 }
 
-KeyEvent Key(uint32_t key, uint8_t modifiers = 0) {
+inline KeyEvent Key(uint32_t key, uint8_t modifiers = 0) {
   KeyEvent event;
   event.key = key;
   event.modifiers = modifiers;

@@ -14,6 +14,7 @@
 #include "core/strings.h"
 #include "support/headless_window.h"
 #include "support/input_events.h"
+#include "support/named_widgets.h"
 #include "support/temp_folder.h"
 #include "views/settings_dialog.h"
 #include "widget/application.h"
@@ -97,16 +98,7 @@ inline ShortcutTable SampleShortcuts() {
   return table;
 }
 
-// The first widget of type T whose accessible name is name (null when there is none).
-template <typename T>
-T* FindNamed(Widget* root, const std::string& name) {
-  T* found = nullptr;
-  W::ForEachInTree(root, [&](Widget* w) {
-    auto* typed = dynamic_cast<T*>(w);
-    if (!found && typed && typed->AccessibleName() == name) found = typed;
-  });
-  return found;
-}
+using Quarlo::Test::FindNamed;
 
 // How the dialog is answered after the action.
 enum class Answer { OkButton, EnterKey, EscapeKey, CloseWindow };

@@ -1,0 +1,139 @@
+// The Settings command as the controller applies what the dialog's OK changed: the dialog is driven as a
+// user drives it, and what the viewer shows afterwards is checked.
+
+#include <functional>
+
+#include "support/named_widgets.h"
+#include "viewer_fixture.h"
+#include "views/settings_dialog.h"
+#include "views/settings_text_ids.h"
+#include "widget/input/check_box.h"
+#include "widget/input/combo_box.h"
+#include "widget/input/number_box.h"
+#include "widget/input/text_box.h"
+#include "widget/window.h"
+
+namespace {
+
+using Quarlo::View::PageMode;
+namespace W = Quarlo::Widget;
+namespace In = Quarlo::Widget::Input;
+
+using Quarlo::Test::FindNamed;
+
+class MainWindowSettingsTest : public MainWindowTest {
+ protected:
+  void TearDown() override { W::Kit::SettingsRecord() = W::Kit::KitSettings{}; }
+
+  // Runs the Settings command; once the dialog shows, act changes its controls and OK is pressed.
+  void ChangeSettings(const std::function<void(App::SettingsDialog&)>& act) {
+    bool shown = false;
+    W::Kit::SettingsRecord().onDialogShown = [&](W::Window& window, const std::string&) {
+      auto* dialog = dynamic_cast<App::SettingsDialog*>(&window);
+      if (!dialog) return;
+      shown = true;
+      Application::Instance().Post([dialog, act] {
+        act(*dialog);
+        FindNamed<In::Button>(dialog->Root(), Text(97))->Click();
+      });
+    };
+    viewer->RunCommand(CommandId::Settings);
+    W::Kit::SettingsRecord() = W::Kit::KitSettings{};
+    ASSERT_TRUE(shown) << "the settings dialog did not open";
+    Settle();
+  }
+
+  static void PickLayout(App::SettingsDialog& dialog, PageMode mode) {
+    auto* layout =
+        FindNamed<In::ComboBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(App::SettingsText::kLayout));
+    ASSERT_NE(layout, nullptr);
+    layout->SetSelected(static_cast<int>(mode));
+  }
+};
+
+// The gap alone changes only the spread's layout: the zoom the user chose stays, and the pages move apart.
+TEST_F(MainWindowSettingsTest, ChangingTheGapReshowsTheSpreadAtItsZoom) {
+  const std::string pics = PictureFolder(4);
+  settings.pageMode = PageMode::TwoPages;
+  settings.coverAlone = false;
+  settings.pageGap = 0;
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  viewer->RunCommand(CommandId::ZoomIn);
+  viewer->RunCommand(CommandId::ZoomIn);
+  const App::ViewerState before = viewer->State();
+  ASSERT_EQ(before.pages.size(), 2u);
+  ASSERT_TRUE(before.zoomManual);
+
+  ChangeSettings([](App::SettingsDialog& dialog) {
+    auto* gap =
+        FindNamed<In::NumberBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(App::SettingsText::kPageGap));
+    ASSERT_NE(gap, nullptr);
+    gap->Box().SetText("40");
+  });
+
+  const App::ViewerState after = viewer->State();
+  EXPECT_EQ(viewer->Current(), 0u);
+  EXPECT_EQ(after.pages.size(), 2u);
+  EXPECT_TRUE(after.zoomManual);
+  EXPECT_DOUBLE_EQ(after.zoom, before.zoom);
+  EXPECT_FLOAT_EQ(after.rotatedSize.width, before.rotatedSize.width + 40);
+  EXPECT_FLOAT_EQ(after.rotatedSize.height, before.rotatedSize.height);
+}
+
+// A change of layout keeps the picture the user had reached; two pages land on the start of the spread
+// that holds it (with the cover alone, spreads start at 0, 1, 3 and 5).
+TEST_F(MainWindowSettingsTest, ChangingTheLayoutKeepsThePicture) {
+  struct Case {
+    PageMode from;
+    PageMode to;
+    size_t expected;
+    size_t pages;
+  };
+  const Case cases[] = {{PageMode::Webtoon, PageMode::SinglePage, 4, 1},
+                        {PageMode::Webtoon, PageMode::TwoPages, 3, 2},
+                        {PageMode::SinglePage, PageMode::TwoPages, 3, 2}};
+  const std::string pics = PictureFolder(7);
+  for (const Case& c : cases) {
+    const std::string name = std::to_string(static_cast<int>(c.from)) + " to " + std::to_string(static_cast<int>(c.to));
+    settings.pageMode = c.from;
+    Start();
+    ASSERT_TRUE(OpenAndSettle(pics));
+    viewer->GoTo(4);
+    Settle();
+    ASSERT_EQ(viewer->Current(), 4u) << name;
+
+    ChangeSettings([&](App::SettingsDialog& dialog) { PickLayout(dialog, c.to); });
+
+    EXPECT_EQ(viewer->State().surface, App::Surface::Pictures) << name;
+    EXPECT_EQ(viewer->Current(), c.expected) << name;
+    EXPECT_EQ(viewer->State().pages.size(), c.pages) << name;
+    viewer.reset();
+  }
+}
+
+// Unticking "cover alone" pairs the pictures anew: the spread the user was on (4 and 5 of 7) becomes
+// 3 and 4 or 5 and 6; the view moves to the start of the new spread holding the first of them.
+TEST_F(MainWindowSettingsTest, ANewPairingStartsTheSpreadAfresh) {
+  const std::string pics = PictureFolder(7);
+  settings.pageMode = PageMode::TwoPages;
+  settings.coverAlone = true;
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  viewer->GoTo(3);
+  Settle();
+  ASSERT_EQ(viewer->Current(), 3u);
+
+  ChangeSettings([](App::SettingsDialog& dialog) {
+    auto* cover = FindNamed<In::CheckBox>(&dialog.PageContainer(App::SettingsPage::Pages),
+                                          Text(App::SettingsText::kCoverAlone));
+    ASSERT_NE(cover, nullptr);
+    cover->Click();
+  });
+
+  EXPECT_EQ(viewer->Current(), 2u);
+  EXPECT_EQ(viewer->State().pages.size(), 2u);
+  EXPECT_TRUE(Traced("show 3/7 p03.png"));
+}
+
+}  // namespace
