@@ -315,7 +315,12 @@ void ComboBox::ArrangeOverride(Size final) {
 }
 
 void ComboBox::PaintOverlay(Canvas& canvas) {
-  if (editable_) PaintChevron(canvas);
+  // An editable combo box shows the keyboard in its text box's field; a closed list shows it as buttons do.
+  if (editable_) {
+    PaintChevron(canvas);
+  } else {
+    PaintFocusRing(canvas, *this);
+  }
 }
 
 void ComboBox::PaintChevron(Canvas& canvas) {
