@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The settings dialog in a real session: Esc closes it and writes nothing; OK writes "settings saved" and,
-# with the file types untouched, registers nothing, and the hive holds the settings; the shortcut list's
-# "Change shortcuts…" opens it.
+# The settings dialog in a real session, driven from the keyboard: Esc closes it and writes nothing; OK
+# writes "settings saved" and, with the file types untouched, registers nothing, and the hive holds the
+# settings; the shortcut list's "Change shortcuts…" opens it; clearing every file type registers none; a
+# new theme and language rebuild the window in them.
 set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
 
@@ -53,5 +54,45 @@ settings_dialog > /dev/null
 xdotool key Escape
 wait_for_gone '^Settings$'
 
+# File types, the nav list's last page. The focus goes round OK, Cancel, the nav list, the page's controls:
+# its boxes, "Select all", "Clear all", "Recommended", the default-applications button and the four file
+# manager menu boxes; so Clear all is nine steps back from the nav list, and OK seven on from it.
+forward Settings
+wait_for_count '^command Settings$' 3
+settings_dialog > /dev/null
+xdotool key Tab Tab Down Down Down Down Down Down Down
+for _ in $(seq 1 9); do xdotool key shift+Tab; done
+xdotool key space
+for _ in $(seq 1 7); do xdotool key Tab; done
+xdotool key Return
+wait_for_line '^file types 0 registered$'
+wait_for_count '^settings saved$' 2
+wait_for_gone '^Settings$'
+
+# Theme and language: the window is built again, dark and in Korean.
+pixels="$QUARLO_TEST_BIN/screen_pixels"
+window=$(xdotool search --onlyvisible --name 'QuarloView$' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+toolbar_x=$((X + WIDTH / 2)) toolbar_y=$((Y + 6))
+brightness() { local rgb; rgb=$("$pixels" "$toolbar_x" "$toolbar_y"); echo $((16#${rgb:0:2} + 16#${rgb:2:2} + 16#${rgb:4:2})); }
+(($(brightness) > 600)) || fail "the tool bar is not light before the change: $("$pixels" "$toolbar_x" "$toolbar_y")"
+forward Settings
+wait_for_count '^command Settings$' 4
+settings_dialog > /dev/null
+# Tab passes Cancel and the nav list to Language; Down picks Korean, Dark is two below the system's theme;
+# Shift+Tab goes back past Language, the nav list and Cancel to OK.
+xdotool key Tab Tab Tab Down Tab Down Down shift+Tab shift+Tab shift+Tab shift+Tab Return
+wait_for_count '^settings saved$' 3
+deadline=$((SECONDS + 10))
+until (($(brightness) < 200)); do
+  ((SECONDS < deadline)) || fail "the tool bar did not turn dark: $("$pixels" "$toolbar_x" "$toolbar_y")"
+  sleep 0.05
+done
+# A notice is written in the new language (Hangul, no ASCII letter first).
+forward ZoomLock
+wait_for_line '^notice [^ -~]'
+forward ZoomLock
+
 quit_viewer
-grep -q '"Theme"' "$hive" || fail "the hive holds no settings after OK: $(cat "$hive")"
+grep -q '^"Theme" = dword 2$' "$hive" || fail "the hive does not hold the dark theme: $(cat "$hive")"
+grep -q '^"Language" = dword 1$' "$hive" || fail "the hive does not hold Korean: $(cat "$hive")"
