@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/recent_sources.h"
+#include "core/launch_timeline.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/strings.h"
@@ -39,6 +40,7 @@ std::string OpenLine(const std::string& path, const Quarlo::View::OpenedSource& 
 bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
   const std::string normalized = Quarlo::View::NormalizePath(path);
   Quarlo::View::OpenedSource opened = Quarlo::View::OpenSource(normalized, startEntry);
+  Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::Listed);
   Trace(OpenLine(normalized, opened));
   if (!opened.outcome.succeeded) {
     ReportOpenFailure(normalized, opened.outcome.archiveStatus, std::nullopt);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/env_switches.h"
+#include "core/launch_timeline.h"
 #include "core/strings.h"
 #include "core/trace.h"
 #include "widget/application.h"
@@ -41,6 +42,7 @@ void ApplyLanguageAndThemeOf(const Quarlo::View::Settings& settings) {
 // The window controller takes its texts as it builds its frame, so the language is chosen before it.
 Quarlo::View::Settings LoadAndApplySettings() {
   Quarlo::View::Settings settings = Quarlo::View::Settings::Load();
+  Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::SettingsLoaded);
   ApplyLanguageAndThemeOf(settings);
   return settings;
 }

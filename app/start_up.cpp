@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/screenshot_run.h"
 #include "core/env_switches.h"
+#include "core/launch_timeline.h"
 #include "core/settings.h"
 #include "core/strings.h"
 #include "core/trace.h"
@@ -81,6 +82,7 @@ struct UsageSession {
 }  // namespace
 
 int RunStart(const CommandLine& line) {
+  Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::Main);
   if (!line.installerAction.empty()) {
     return Quarlo::View::RunInstallerAction(line.installerAction) ? kExitSucceeded : kExitFailed;
   }
@@ -109,6 +111,7 @@ int RunStart(const CommandLine& line) {
     std::fprintf(stderr, "quarloview: cannot open the display\n");
     return kExitFailed;
   }
+  Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::DisplayOpen);
   if (!window.Create()) {
     const std::string& reason = Quarlo::View::Text(TextId::CannotDrawWindow);
     std::fprintf(stderr, "quarloview: %s\n", reason.c_str());
@@ -116,7 +119,9 @@ int RunStart(const CommandLine& line) {
     if (!shots) Quarlo::Widget::Kit::ShowMessage(nullptr, Quarlo::View::Text(TextId::ProgramName), reason);
     return kExitFailed;
   }
+  Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::WindowCreated);
   if (!shots) window.Show();
+  Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::WindowShown);
   Quarlo::View::Trace("started");
   if (shots) return RunScreenshots(Env().shots, line.path, window) ? kExitSucceeded : kExitShotsFailed;
   if (link.IsPrimary()) link.SetOnCommand([&program](const Quarlo::Widget::Kit::InstanceMessage& message) { program.OnCommand(message); });

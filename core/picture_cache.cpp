@@ -7,6 +7,8 @@
 #include <new>
 #include <optional>
 
+#include "core/launch_timeline.h"
+
 namespace Quarlo::View {
 
 uint64_t PictureBudgetFor(uint64_t physicalBytes) {
@@ -198,7 +200,9 @@ void PictureCache::Run(Lane& lane) {
     lane.cancel.store(false);
     lane.decoding = key;
     lock.unlock();
+    if (!lane.thumbnail) MarkLaunch(job->preview ? LaunchMark::PreviewDecodeStart : LaunchMark::FullDecodeStart);
     PicturePtr picture = DecodeGuarded(item, reader.get(), options, lane.thumbnail);
+    if (!lane.thumbnail) MarkLaunch(job->preview ? LaunchMark::PreviewDecoded : LaunchMark::FullDecoded);
     reader.reset();
     options.shownPreview.reset();  // kept by the picture where it became a copy, else freed with the entry
     lock.lock();

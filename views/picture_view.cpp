@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/launch_timeline.h"
 #include "core/strings.h"
 #include "widget/host.h"
 #include "widget/theme.h"
@@ -290,6 +291,7 @@ void PictureView::ReviveLostTimers() {
 
 void PictureView::Paint(Canvas& canvas) {
   if (GetHost() != nullptr) ReviveLostTimers();
+  MarkPaintForLaunch();
   const Size size = ActualSize();
   const Color background = BackgroundColorOf(appearance_, GetTheme());
   const bool dark = IsDarkColor(background);
@@ -298,6 +300,14 @@ void PictureView::Paint(Canvas& canvas) {
   if (pages_.empty()) return;
   if (appearance_.checkerboard) PaintCheckerboards(canvas, dark);
   PaintPages(canvas);
+}
+
+void PictureView::MarkPaintForLaunch() const {
+  using Quarlo::View::LaunchMark;
+  Quarlo::View::MarkLaunch(LaunchMark::FirstPaint);
+  if (pages_.empty()) return;
+  const bool full = std::none_of(pages_.begin(), pages_.end(), [](const PicturePtr& page) { return page->preview; });
+  Quarlo::View::MarkLaunch(full ? LaunchMark::FullPicturePainted : LaunchMark::PreviewPainted);
 }
 
 void PictureView::PaintCheckerboards(Canvas& canvas, bool dark) {

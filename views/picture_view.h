@@ -140,6 +140,8 @@ class PictureView : public ShownView {
   void CancelLoading();
   void LoadingDue();
   void DropPages();
+  // The launch timeline's paint marks: the first frame, the first with a picture, the first at full size.
+  void MarkPaintForLaunch() const;
   void PaintCheckerboards(Quarlo::Widget::Canvas& canvas, bool dark);
   void PaintPages(Quarlo::Widget::Canvas& canvas);
   void PaintLoading(Quarlo::Widget::Canvas& canvas, bool dark);
