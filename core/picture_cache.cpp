@@ -64,6 +64,7 @@ void PictureCache::SetList(std::vector<PictureItem> items, std::shared_ptr<ZipRe
   if (keep) {
     for (const PictureItem& item : items_) keys.insert(KeyOf(item));
   }
+  pictures_.firstLook = !keep;
   for (Lane* lane : {&pictures_, &thumbnails_}) {
     lane->wanted.clear();
     lane->finished.clear();
@@ -189,9 +190,10 @@ void PictureCache::Run(Lane& lane) {
     DecodeOptions options = options_;
     options.cancel = &lane.cancel;
     if (job->preview) {
+      const int32_t share = lane.firstLook ? 2 : 1;
       options.preview = true;
-      options.maxWidth = lane.preview.width;
-      options.maxHeight = lane.preview.height;
+      options.maxWidth = std::max(lane.preview.width / share, 1);
+      options.maxHeight = std::max(lane.preview.height / share, 1);
     } else if (PicturePtr stored = Lookup(lane, index); stored && stored->preview) {
       options.shownPreview = std::move(stored);
     }
@@ -254,6 +256,7 @@ bool PictureCache::LowerBudgetAfterOutOfMemory(Lane& lane) {
 }
 
 void PictureCache::Store(Lane& lane, size_t index, const std::string& key, PicturePtr picture) {
+  if (!picture->preview) lane.firstLook = false;
   if (lane.map.contains(key)) Remove(lane, key);
   lane.usedBytes += picture->cost;
   lane.recency.push_back(key);

@@ -406,7 +406,8 @@ TEST(PictureCacheTest, PreviewsOfThePicturesOnScreenComeFirstAndTheirFullPicture
     ASSERT_TRUE(notices.WaitFor(int(c.finished.size())));
     EXPECT_EQ(decode.Calls(), c.calls);
     EXPECT_EQ(cache.TakeFinished().pictures, c.finished);
-    EXPECT_EQ(decode.PreviewBoxSeen(), (std::pair<int32_t, int32_t>{1100, 760}));
+    // A new list's first spread is previewed for half the box: it appears sooner, enlarged a moment.
+    EXPECT_EQ(decode.PreviewBoxSeen(), (std::pair<int32_t, int32_t>{550, 380}));
     EXPECT_EQ(decode.FullDecodesGivenTheirPreview(), int(c.onScreen));
     for (size_t index : {0, 1, 2}) {
       ASSERT_NE(cache.Get(index), nullptr);
@@ -416,6 +417,25 @@ TEST(PictureCacheTest, PreviewsOfThePicturesOnScreenComeFirstAndTheirFullPicture
     EXPECT_EQ(cache.Usage(LaneKind::Pictures).count, 3u);
     EXPECT_EQ(cache.Usage(LaneKind::Pictures).usedBytes, 300u);
   }
+}
+
+// Only a newly opened list's first pictures get the half-box first look; once a full picture is stored, and
+// in a list reloaded with its pictures kept, previews cover the whole box.
+TEST(PictureCacheTest, TheHalfBoxFirstLookIsOnlyForANewList) {
+  ScriptedDecode decode;
+  Notices notices;
+  PictureCache cache(notices.Function(), decode.Function(), Limits(1 << 20));
+  cache.SetList(Items(4), nullptr, false);
+  cache.SetWanted({0}, 1, {1100, 760});
+  ASSERT_TRUE(notices.WaitFor(2));
+  EXPECT_EQ(decode.PreviewBoxSeen(), (std::pair<int32_t, int32_t>{550, 380}));
+  cache.SetWanted({2}, 1, {1100, 760});
+  ASSERT_TRUE(notices.WaitFor(4));
+  EXPECT_EQ(decode.PreviewBoxSeen(), (std::pair<int32_t, int32_t>{1100, 760}));
+  cache.SetList(Items(4), nullptr, true);
+  cache.SetWanted({3}, 1, {1100, 760});
+  ASSERT_TRUE(notices.WaitFor(6));
+  EXPECT_EQ(decode.PreviewBoxSeen(), (std::pair<int32_t, int32_t>{1100, 760}));
 }
 
 TEST(PictureCacheTest, PreviewDecodeThatGaveTheWholePictureIsNotRepeated) {
