@@ -1,32 +1,71 @@
 #include "platform/net/http_post.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Quarlo::Platform {
 
 namespace {
 
+// libcurl is loaded by the first request, not linked: with the TLS, Kerberos, LDAP and SSH libraries it
+// pulls in, binding it at start costs every launch several milliseconds, and most runs never post.
+struct Curl {
+  decltype(&curl_global_init) globalInit = nullptr;
+  decltype(&curl_easy_init) easyInit = nullptr;
+  decltype(&curl_easy_setopt) setopt = nullptr;
+  decltype(&curl_easy_perform) perform = nullptr;
+  decltype(&curl_easy_getinfo) getinfo = nullptr;
+  decltype(&curl_easy_strerror) strerror = nullptr;
+  decltype(&curl_easy_cleanup) cleanup = nullptr;
+  decltype(&curl_slist_append) slistAppend = nullptr;
+  decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+};
+
+template <typename Function>
+bool Bind(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+std::optional<Curl> LoadCurl() {
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return std::nullopt;
+  Curl curl;
+  const bool bound = Bind(library, "curl_global_init", curl.globalInit) &&
+                     Bind(library, "curl_easy_init", curl.easyInit) &&
+                     Bind(library, "curl_easy_setopt", curl.setopt) &&
+                     Bind(library, "curl_easy_perform", curl.perform) &&
+                     Bind(library, "curl_easy_getinfo", curl.getinfo) &&
+                     Bind(library, "curl_easy_strerror", curl.strerror) &&
+                     Bind(library, "curl_easy_cleanup", curl.cleanup) &&
+                     Bind(library, "curl_slist_append", curl.slistAppend) &&
+                     Bind(library, "curl_slist_free_all", curl.slistFreeAll);
+  // Kept loaded for the rest of the run either way: its global state must outlive every handle.
+  if (!bound || curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
+  return curl;
+}
+
+// The loaded library, set up once by the first request; null when it is missing or failed to start.
+const Curl* CurlReady() {
+  static std::once_flag once;
+  static std::optional<Curl> curl;
+  std::call_once(once, [] { curl = LoadCurl(); });
+  return curl ? &*curl : nullptr;
+}
+
 struct EasyDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { CurlReady()->cleanup(handle); }
 };
 struct HeaderListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { CurlReady()->slistFreeAll(list); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
-
-// libcurl's global set-up, done once by the first request rather than at start, so that a process
-// that never posts never touches the library.
-bool CurlReady() {
-  static std::once_flag once;
-  static CURLcode result = CURLE_FAILED_INIT;
-  std::call_once(once, [] { result = curl_global_init(CURL_GLOBAL_DEFAULT); });
-  return result == CURLE_OK;
-}
 
 size_t KeepResponseStart(char* data, size_t size, size_t count, void* target) {
   auto& response = *static_cast<std::string*>(target);
@@ -38,12 +77,12 @@ size_t KeepResponseStart(char* data, size_t size, size_t count, void* target) {
 
 // The headers of the request; "Expect:" keeps libcurl from holding a larger body back for a
 // "100 Continue" that many receivers never send.
-HeaderList HeadersOf(const HttpPost& request) {
+HeaderList HeadersOf(const Curl& curl, const HttpPost& request) {
   curl_slist* list = nullptr;
   for (const std::string& header : {"Content-Type: " + request.contentType, std::string("Expect:")}) {
-    curl_slist* longer = curl_slist_append(list, header.c_str());
+    curl_slist* longer = curl.slistAppend(list, header.c_str());
     if (longer == nullptr) {
-      curl_slist_free_all(list);
+      curl.slistFreeAll(list);
       return nullptr;
     }
     list = longer;
@@ -72,13 +111,13 @@ int EndWhenStalled(void* target, curl_off_t, curl_off_t received, curl_off_t, cu
 
 // Resolution and connection get one step each; sending and receiving end when no byte moves for a
 // step; the whole request never takes longer than its four steps together.
-void SetTimeouts(CURL* handle, StallWatch& watch) {
+void SetTimeouts(const Curl& curl, CURL* handle, StallWatch& watch) {
   const long stepMs = static_cast<long>(watch.step.count());
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, 2 * stepMs);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, 4 * stepMs);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, EndWhenStalled);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &watch);
+  curl.setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, 2 * stepMs);
+  curl.setopt(handle, CURLOPT_TIMEOUT_MS, 4 * stepMs);
+  curl.setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl.setopt(handle, CURLOPT_XFERINFOFUNCTION, EndWhenStalled);
+  curl.setopt(handle, CURLOPT_XFERINFODATA, &watch);
 }
 
 HttpPostResult Failure(HttpPostStatus status, std::string detail) {
@@ -91,31 +130,33 @@ HttpPostResult Failure(HttpPostStatus status, std::string detail) {
 }  // namespace
 
 HttpPostResult PostHttp(const HttpPost& request) {
-  if (!CurlReady()) return Failure(HttpPostStatus::CannotStart, "libcurl could not be initialised");
-  EasyHandle handle(curl_easy_init());
-  HeaderList headers = HeadersOf(request);
+  const Curl* loaded = CurlReady();
+  if (loaded == nullptr) return Failure(HttpPostStatus::CannotStart, "libcurl could not be loaded or initialised");
+  const Curl& curl = *loaded;
+  EasyHandle handle(curl.easyInit());
+  HeaderList headers = HeadersOf(curl, request);
   if (!handle || !headers) return Failure(HttpPostStatus::CannotStart, "out of memory");
 
   HttpPostResult result;
   CURL* easy = handle.get();
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl.setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl.setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   // Signals would reach other threads of the program; the threaded resolver needs none.
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepResponseStart);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.response);
+  curl.setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+  curl.setopt(easy, CURLOPT_HTTPHEADER, headers.get());
+  curl.setopt(easy, CURLOPT_POST, 1L);
+  curl.setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+  curl.setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+  curl.setopt(easy, CURLOPT_WRITEFUNCTION, KeepResponseStart);
+  curl.setopt(easy, CURLOPT_WRITEDATA, &result.response);
   StallWatch watch{request.stepTimeout};
-  SetTimeouts(easy, watch);
+  SetTimeouts(curl, easy, watch);
 
-  const CURLcode code = curl_easy_perform(easy);
-  if (code != CURLE_OK) return Failure(HttpPostStatus::Failed, curl_easy_strerror(code));
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.httpStatus);
+  const CURLcode code = curl.perform(easy);
+  if (code != CURLE_OK) return Failure(HttpPostStatus::Failed, curl.strerror(code));
+  curl.getinfo(easy, CURLINFO_RESPONSE_CODE, &result.httpStatus);
   result.status = HttpPostStatus::Ok;
   return result;
 }
