@@ -92,9 +92,8 @@ std::string ExecArgument(std::string_view program) {
 std::vector<std::string> MimeTypesOf(const std::vector<std::string>& extensions) {
   std::vector<std::string> types;
   for (const std::string& extension : extensions) {
-    std::string type = Platform::MimeTypeOfExtension(extension);
-    if (!type.empty() && std::find(types.begin(), types.end(), type) == types.end()) {
-      types.push_back(std::move(type));
+    for (std::string& type : Platform::MimeTypesOfExtension(extension)) {
+      if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(std::move(type));
     }
   }
   return types;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 #include <thread>
@@ -61,17 +62,53 @@ bool TryPage(const SettingsPage& page) { return Installed(page.command[0]) && St
 
 }  // namespace
 
-std::string MimeTypeOfExtension(const std::string& extension) {
+std::vector<std::pair<int, std::string>> GlobTypesOf(std::string_view globs2, std::string_view extension) {
+  std::vector<std::pair<int, std::string>> found;
+  const std::string pattern = "*." + std::string(extension);
+  while (!globs2.empty()) {
+    const size_t end = globs2.find('\n');
+    std::string_view line = globs2.substr(0, end);
+    globs2 = end == std::string_view::npos ? std::string_view() : globs2.substr(end + 1);
+    if (line.empty() || line.front() == '#') continue;
+    const size_t first = line.find(':');
+    const size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
+    if (second == std::string_view::npos) continue;
+    const std::string_view glob = line.substr(second + 1, line.find(':', second + 1) - second - 1);
+    if (glob != pattern) continue;
+    int weight = 0;
+    for (const char c : line.substr(0, first)) weight = c >= '0' && c <= '9' ? weight * 10 + (c - '0') : weight;
+    found.emplace_back(weight, std::string(line.substr(first + 1, second - first - 1)));
+  }
+  return found;
+}
+
+std::vector<std::string> MimeTypesOfExtension(const std::string& extension) {
   if (extension.empty()) return {};
+  std::vector<std::pair<int, std::string>> weighed;
+  std::vector<std::string> folders = {g_get_user_data_dir()};
+  for (const gchar* const* system = g_get_system_data_dirs(); *system; ++system) folders.emplace_back(*system);
+  for (const std::string& folder : folders) {
+    gchar* text = nullptr;
+    gsize length = 0;
+    const std::string path = folder + "/mime/globs2";
+    if (!g_file_get_contents(path.c_str(), &text, &length, nullptr)) continue;
+    for (auto& entry : GlobTypesOf(std::string_view(text, length), extension)) weighed.push_back(std::move(entry));
+    g_free(text);
+  }
+  std::stable_sort(weighed.begin(), weighed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> types;
+  for (auto& [weight, type] : weighed) {
+    if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(std::move(type));
+  }
+  if (!types.empty()) return types;
   const std::string name = "x." + extension;
   gboolean uncertain = FALSE;
   gchar* type = g_content_type_guess(name.c_str(), nullptr, 0, &uncertain);
   gchar* mime = type ? g_content_type_get_mime_type(type) : nullptr;
-  std::string result = mime && !uncertain ? mime : "";
+  if (mime && !uncertain && std::string_view(mime) != "application/octet-stream") types.emplace_back(mime);
   g_free(mime);
   g_free(type);
-  if (result == "application/octet-stream") return {};
-  return result;
+  return types;
 }
 
 std::string RunningProgramPath() {

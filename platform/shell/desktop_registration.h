@@ -4,6 +4,9 @@
 // desktop's settings page for default applications.
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Quarlo::Platform {
 
@@ -11,10 +14,16 @@ namespace Quarlo::Platform {
 // depend on it, so a hung tool must not hang the installer or the settings dialog.
 inline constexpr int kDesktopToolWaitMs = 10000;
 
-// The MIME type the shared MIME database gives a file named "x.<extension>" by its name alone, or
-// empty when the database has no type for it (it would only say "application/octet-stream").
+// The MIME types the shared MIME database gives files named "*.<extension>" by their name, most weighty
+// first: every type whose glob is that pattern in the user's and the system's globs2 files, since
+// another program's MIME package may claim an extension under a name of its own (MComix calls CBZ files
+// application/x-cbz) and a file manager then asks for that one; else GIO's sure guess; else none.
 // Callers: the desktop entries of a registration and the file manager's action files.
-std::string MimeTypeOfExtension(const std::string& extension);
+std::vector<std::string> MimeTypesOfExtension(const std::string& extension);
+
+// The types the globs2 text (lines "weight:type:pattern[:flags]") gives the pattern "*.<extension>",
+// with their weights, in the text's order.
+std::vector<std::pair<int, std::string>> GlobTypesOf(std::string_view globs2, std::string_view extension);
 
 // The absolute path of the running program, as the desktop entries start it; empty when the system
 // does not say.
