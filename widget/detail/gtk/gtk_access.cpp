@@ -242,7 +242,9 @@ void ElementFinalize(GObject* object) {
   delete self->name;
   delete self->description;
   delete self->text;
-  G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+  // The parent of the base type, not of the object's own class: every element type derives from the base,
+  // whose class this function is, and asking the object's class would run it a second time.
+  G_OBJECT_CLASS(g_type_class_peek_parent(g_type_class_peek(ElementBaseType())))->finalize(object);
 }
 
 void ElementClassInit(gpointer klass, gpointer) {
@@ -439,7 +441,9 @@ void AtkEventSink::Raise(const Provider& element, AutomationEvent kind) {
       if (ATK_IS_SELECTION(object)) g_signal_emit_by_name(object, "selection-changed");
       break;
     case AutomationEvent::StructureChanged:
-      g_signal_emit_by_name(object, "children-changed::add", -1, nullptr);
+      // Which children came or went is not known: the change is reported without detail or child, which the
+      // AT-SPI bridge passes on as it is (an "add" without a child makes it fetch child -1, which fails).
+      g_signal_emit_by_name(object, "children-changed", -1, nullptr);
       break;
     case AutomationEvent::MenuOpened:
     case AutomationEvent::ToolTipOpened:
