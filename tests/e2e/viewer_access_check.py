@@ -232,6 +232,8 @@ def check_menu(trace, _):
     window = main_window()
     image = nodes(window, pyatspi.ROLE_IMAGE)[0]
     x, y = image.queryComponent().getPosition(pyatspi.DESKTOP_COORDS)
+    # Without a window manager the window is given the keyboard by hand; the menu's keys go through it.
+    xdotool("search", "--sync", "--onlyvisible", "--name", "QuarloView$", "windowfocus", "--sync")
     xdotool("mousemove", str(x + 200), str(y + 200), "click", "3")
     shown = events.wait("showing the menu", lambda e: e[1] == pyatspi.ROLE_MENU and e[3] == 1)
     menus = wait_for("the context menu", lambda: [m for w in windows() for m in nodes(w, pyatspi.ROLE_MENU)])
