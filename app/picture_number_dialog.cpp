@@ -32,8 +32,9 @@ std::optional<uint64_t> AskPictureNumber(Quarlo::Widget::NativeHandle owner, uin
   if (count == 0) return std::nullopt;
   W::Kit::DialogBuilder dialog(kDialogWidth);
   const std::string prompt = FormatText(TextId::ImageNumberPrompt, {FormatThousands(count)});
-  dialog.Content()->AddChild(W::Kit::MakeLabel(prompt, true));
+  auto* caption = dialog.Content()->AddChild(W::Kit::MakeLabel(prompt, true));
   auto* box = dialog.Content()->AddChild(std::make_unique<W::Input::NumberBox>());
+  caption->SetTarget(box);
   box->SetRange(1, static_cast<double>(count));
   box->SetDecimals(0);
   box->SetValue(static_cast<double>(current), false);

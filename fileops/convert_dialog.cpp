@@ -135,20 +135,23 @@ class OptionsDialog {
   void BuildConversion(W::Widget* content, const ConvertOptions& o) {
     content->AddChild(W::Kit::MakeLabel(Text(kConversionSection), false, W::Input::LabelStyle::Subtitle));
     W::Stack* formatLine = AddLine(content);
-    formatLine->AddChild(LineLabel(Text(kFormat)));
+    W::Input::Label* formatLabel = formatLine->AddChild(LineLabel(Text(kFormat)));
     format_ = formatLine->AddChild(std::make_unique<ComboBox>());
+    formatLabel->SetTarget(format_);
     std::vector<std::string> formats;
     for (int i = 0; i < kFormatCount; ++i) formats.emplace_back(FormatLabel(ConvertFormat(i)));
     format_->SetItems(formats);
     format_->SetSelected(int(o.format));
     format_->SetAccessibleName(Text(kFormat));
     qualityLine_ = AddLine(content);
-    qualityLine_->AddChild(LineLabel(Text(kQuality)));
+    W::Input::Label* qualityLabel = qualityLine_->AddChild(LineLabel(Text(kQuality)));
     quality_ = AddNumber(qualityLine_, kMinQuality, kMaxQuality, o.quality, Text(kQuality));
+    qualityLabel->SetTarget(quality_);
     lossless_ = W::Kit::AddCheckBox(content, Text(kLossless), o.lossless);
     W::Stack* resizeLine = AddLine(content);
-    resizeLine->AddChild(LineLabel(Text(kResize)));
+    W::Input::Label* resizeLabel = resizeLine->AddChild(LineLabel(Text(kResize)));
     resize_ = resizeLine->AddChild(std::make_unique<ComboBox>());
+    resizeLabel->SetTarget(resize_);
     std::vector<std::string> modes;
     for (int i = 0; i < kResizeModes; ++i) modes.push_back(Text(kKeepSize + i));
     resize_->SetItems(modes);

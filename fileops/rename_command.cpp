@@ -41,8 +41,9 @@ class RenameDialog : public W::Kit::DialogBuilder {
   RenameDialog(const std::string& name, Apply apply)
       : DialogBuilder(kDialogWidth), name_(name), apply_(std::move(apply)) {
     W::Widget* content = Content();
-    content->AddChild(W::Kit::MakeLabel(Text(kNewName), false));
+    W::Input::Label* caption = content->AddChild(W::Kit::MakeLabel(Text(kNewName), false));
     box_ = content->AddChild(std::make_unique<W::Input::TextBox>(name));
+    caption->SetTarget(box_);
     box_->SetAccessibleName(Text(kNewName));
     message_ = content->AddChild(W::Kit::MakeLabel({}, true));
     message_->SetVisible(false);

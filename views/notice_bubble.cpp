@@ -26,7 +26,6 @@ NoticeBubble::NoticeBubble() {
   SetVerticalAlignment(Alignment::Start);
   SetMargin(0, kTopMargin, 0, 0);
   label_ = AddTextBlock(*this, kTextSize, TextTone::Primary, false);
-  role = Role::Text;
 }
 
 void NoticeBubble::Show(const std::string& text) {
@@ -36,6 +35,7 @@ void NoticeBubble::Show(const std::string& text) {
   SetAccessibleName(text);
   SetVisible(true);
   InvalidateVisual();
+  RaiseAutomationEvent(AutomationEvent::NotificationShown);
 }
 
 void NoticeBubble::FadeOut() {

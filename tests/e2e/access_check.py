@@ -106,31 +106,43 @@ def check_tiles(window, trace):
     print("tiles: list items named by file, the current one selected, 2 of 3")
 
 
-def check_validator(window, trace):
+def validate(windows):
+    """What an accessibility validator finds wrong in these windows of one program: an actionable element
+    without a name, a focusable element that cannot take the focus (disabled or hidden), a focused one that is
+    not focusable, a child whose index disagrees with its parent, a showing element that is not visible, and
+    more than one focused element."""
     problems = []
-    focused = 0
-    for node, _ in walk(window):
-        role = node.getRole()
-        states = node.getState()
-        if states.contains(pyatspi.STATE_DEFUNCT):
-            continue
-        if role in ACTIONABLE and not node.name:
-            problems.append("%s without a name" % node.getRoleName())
-        if states.contains(pyatspi.STATE_FOCUSED):
-            focused += 1
-            if not states.contains(pyatspi.STATE_FOCUSABLE):
-                problems.append("%r focused but not focusable" % node.name)
-        if states.contains(pyatspi.STATE_FOCUSABLE) and not states.contains(pyatspi.STATE_ENABLED):
-            problems.append("%r focusable but not enabled" % node.name)
-        parent = node.parent
-        if parent is not None and node != window:
-            index = node.getIndexInParent()
-            if index < 0 or index >= parent.childCount or parent.getChildAtIndex(index) != node:
-                problems.append("%r: index %d disagrees with its parent" % (node.name, index))
-        if states.contains(pyatspi.STATE_SHOWING) and not states.contains(pyatspi.STATE_VISIBLE):
-            problems.append("%r showing but not visible" % node.name)
-    if focused > 1:
-        problems.append("%d focused elements" % focused)
+    focused = []
+    for window in windows:
+        for node, _ in walk(window):
+            role = node.getRole()
+            states = node.getState()
+            if states.contains(pyatspi.STATE_DEFUNCT):
+                continue
+            label = "%s %r in %r" % (node.getRoleName(), node.name, window.name)
+            if role in ACTIONABLE and not node.name:
+                problems.append(label + " has no name")
+            if states.contains(pyatspi.STATE_FOCUSED):
+                focused.append(label)
+                if not states.contains(pyatspi.STATE_FOCUSABLE):
+                    problems.append(label + " is focused but not focusable")
+            if states.contains(pyatspi.STATE_FOCUSABLE) and not (
+                    states.contains(pyatspi.STATE_ENABLED) and states.contains(pyatspi.STATE_VISIBLE)):
+                problems.append(label + " is focusable but cannot take the focus")
+            parent = node.parent
+            if parent is not None and node != window:
+                index = node.getIndexInParent()
+                if index < 0 or index >= parent.childCount or parent.getChildAtIndex(index) != node:
+                    problems.append("%s: index %d disagrees with its parent" % (label, index))
+            if states.contains(pyatspi.STATE_SHOWING) and not states.contains(pyatspi.STATE_VISIBLE):
+                problems.append(label + " is showing but not visible")
+    if len(focused) > 1:
+        problems.append("%d focused elements: %r" % (len(focused), focused))
+    return problems
+
+
+def check_validator(window, trace):
+    problems = validate([window])
     if problems:
         fail("validator: " + "; ".join(problems))
     print("validator: no problems")

@@ -72,6 +72,9 @@ enum class AutomationEvent : int32_t {
   MenuClosed = 17,
   ToolTipOpened = 18,
   ToolTipClosed = 19,
+  // A notification element appeared or took a new text: clients announce it, even one that has never looked
+  // at that part of the window.
+  NotificationShown = 20,
 };
 
 // What a widget or item reports of its toggle; the bridge maps it to the platform's toggle pattern.

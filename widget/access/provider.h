@@ -196,6 +196,13 @@ class Provider {
   Result<OptionalProvider> ContainingGrid() const;
   Result<std::vector<Provider>> ColumnHeaders() const;
 
+  // --- Relations: a label with a target labels that element, which is labelled by it ---
+
+  // The element this label names; none when it is not a label with a live, shown target.
+  Result<OptionalProvider> LabelTarget() const;
+  // The shown labels in this element's window whose target is this element.
+  Result<std::vector<Provider>> Labels() const;
+
   // --- Item search: the next item after `after` (from the start when it is another widget's element) ---
 
   Result<OptionalProvider> FindItem(const Provider* after, FindItemProperty property,

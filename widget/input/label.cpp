@@ -66,6 +66,8 @@ void Label::SetUseAccessKey(bool value) {
 
 void Label::SetTarget(Widget* target) { target_ = target ? target->Link() : nullptr; }
 
+Widget* Label::Target() const { return target_ ? target_->widget : nullptr; }
+
 TextStyle Label::TextStyleFor(const Theme& theme) const {
   TextStyle style;
   style.weight = kRegularWeight;

@@ -32,6 +32,8 @@ class Label : public Widget {
   void SetUseAccessKey(bool value);
   // The widget the access key focuses; without one, the next focusable widget after the label.
   void SetTarget(Widget* target);
+  // The widget set as the target while it lives, else null; accessibility reports the label as its label.
+  Widget* Target() const;
 
   const std::string& Text() const { return text_.Text(); }
   const std::string& DisplayText() const { return text_.Display(); }

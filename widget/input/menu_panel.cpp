@@ -46,6 +46,7 @@ void MenuPanel::SetHighlighted(int index) {
   highlighted_ = index;
   Reveal(index);
   InvalidateVisual();
+  AnnounceHighlight();
 }
 
 void MenuPanel::SetViewportHeight(float height) {

@@ -49,6 +49,23 @@ class MenuPanel : public Widget {
 
   const char* ClassName() const override;
   Quarlo::Widget::Role Role() const override;
+
+  // Accessibility: the rows are the menu's items (id = row index + 1), the highlighted one focused while its
+  // level is the deepest open one. Clients invoke, toggle and open them as the keyboard would.
+  int32_t ItemChildCount(ItemId parent) const override;
+  ItemId ItemChildAt(ItemId parent, int32_t index) const override;
+  ItemId ItemParent(ItemId item) const override;
+  int32_t ItemIndex(ItemId item) const override;
+  bool ItemInformation(ItemId item, ItemInfo& info) const override;
+  ItemId FocusedItem() const override;
+  ItemId ItemAtPoint(Point local) const override;
+  bool InvokeItem(ItemId item) override;
+  bool ToggleItem(ItemId item) override;
+  bool SetItemExpanded(ItemId item, bool expanded) override;
+  bool FocusItem(ItemId item) override;
+  bool HasVirtualItems() const override;
+  // Tells accessibility clients which row is highlighted, once the level's popup shows.
+  void AnnounceHighlight();
   Size MeasureOverride(Size available) override;
   void Paint(Canvas& canvas) override;
   bool OnPointerMove(const PointerEvent& event) override;
@@ -75,6 +92,10 @@ class MenuPanel : public Widget {
   void Reveal(int index);
   // Tells the session which selectable row is under the pointer at position.
   void HoverAt(Point position);
+  // The row an item id names, or -1.
+  int RowOf(ItemId item) const;
+  // Whether this level is the deepest open one of its session (its highlight is where the keyboard is).
+  bool IsDeepestLevel() const;
 
   std::weak_ptr<MenuSession> session_;
   int level_ = 0;

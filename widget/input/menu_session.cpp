@@ -170,6 +170,8 @@ bool MenuSession::OpenLevel(std::vector<MenuItem> items, Rect anchor, PopupSide 
   levels_.push_back(Level{std::move(popup), panel, parentIndex});
   levels_.back().popup->ShowAt(static_cast<int>(std::lround(at.x)), static_cast<int>(std::lround(at.y)),
                                content.width);
+  // The highlight was set before the popup showed; screen readers hear it after the menu appeared.
+  panel->AnnounceHighlight();
   return true;
 }
 
@@ -197,11 +199,16 @@ void MenuSession::OpenSubmenu(int level, int index, bool selectFirst) {
 
 void MenuSession::CloseFrom(int level) {
   if (submenuTimer_.level >= level) CancelSubmenuTimer();
+  const bool closedAny = LevelCount() > std::max(level, 0);
   while (LevelCount() > std::max(level, 0)) {
     std::unique_ptr<MenuPopup> popup = std::move(levels_.back().popup);
     levels_.pop_back();
     popup->Close();
     DropLater(std::move(popup));
+  }
+  // Back in a level still open: its highlighted row has the keyboard again.
+  if (closedAny && !closing_) {
+    if (MenuPanel* panel = PanelAt(LevelCount() - 1)) panel->AnnounceHighlight();
   }
 }
 

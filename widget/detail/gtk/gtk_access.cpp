@@ -236,13 +236,34 @@ AtkAttributeSet* ElementAttributes(AtkObject* object) {
   return set;
 }
 
+void AddRelation(AtkRelationSet* set, AtkRelationType type, const std::vector<Access::Provider>& targets) {
+  for (const Provider& target : targets) {
+    if (AtkObject* object = AccessibleFor(target)) atk_relation_set_add_relation_by_type(set, type, object);
+  }
+}
+
+// A label names its control and the control is labelled by it.
+AtkRelationSet* ElementRelations(AtkObject* object) {
+  AtkRelationSet* set = atk_relation_set_new();
+  const Provider& element = *AsElement(object)->element;
+  if (const auto target = element.LabelTarget(); target.Ok() && target.value) {
+    AddRelation(set, ATK_RELATION_LABEL_FOR, {*target.value});
+  }
+  if (const auto labels = element.Labels(); labels.Ok()) {
+    AddRelation(set, ATK_RELATION_LABELLED_BY, labels.value);
+  }
+  return set;
+}
+
 void ElementFinalize(GObject* object) {
   ElementObject* self = AsElement(object);
   delete self->element;
   delete self->name;
   delete self->description;
   delete self->text;
-  G_OBJECT_CLASS(g_type_class_peek_parent(G_OBJECT_GET_CLASS(object)))->finalize(object);
+  // The parent of the base type, not of the object's own class: every element type derives from the base,
+  // whose class this function is, and asking the object's class would run it a second time.
+  G_OBJECT_CLASS(g_type_class_peek_parent(g_type_class_peek(ElementBaseType())))->finalize(object);
 }
 
 void ElementClassInit(gpointer klass, gpointer) {
@@ -256,6 +277,7 @@ void ElementClassInit(gpointer klass, gpointer) {
   atk->get_index_in_parent = ElementIndexInParent;
   atk->ref_state_set = ElementStates;
   atk->get_attributes = ElementAttributes;
+  atk->ref_relation_set = ElementRelations;
   G_OBJECT_CLASS(klass)->finalize = ElementFinalize;
 }
 
@@ -361,6 +383,17 @@ void NotifyText(ElementObject* self) {
   if (!now.empty()) g_signal_emit_by_name(self, "text-insert", 0, g_utf8_strlen(now.c_str(), -1), now.c_str());
 }
 
+// A notification appeared: it is added to its parent's children (with the object, so that a client need not
+// look for it), it is showing, and its text is announced where ATK carries announcements (2.46 and later).
+void Announce(AtkObject* object) {
+  if (AtkObject* parent = atk_object_get_parent(object)) {
+    g_signal_emit_by_name(parent, "children-changed::add", atk_object_get_index_in_parent(object), object);
+  }
+  atk_object_notify_state_change(object, ATK_STATE_SHOWING, TRUE);
+  static const bool canAnnounce = g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0;
+  if (canAnnounce) g_signal_emit_by_name(object, "announcement", atk_object_get_name(object));
+}
+
 class AtkEventSink : public Access::IEventSink {
  public:
   bool Listening() const override { return true; }
@@ -371,10 +404,12 @@ class AtkEventSink : public Access::IEventSink {
 };
 
 void AtkEventSink::Raise(const Provider& element, AutomationEvent kind) {
-  const bool focus = kind == AutomationEvent::FocusChanged;
-  // Only focus makes an object a client has not seen yet: a screen reader must hear where the focus went.
+  // Only what a screen reader must hear makes an object a client has not seen yet: where the focus went, a
+  // menu or tooltip that appeared, a notification.
+  const bool announced = kind == AutomationEvent::FocusChanged || kind == AutomationEvent::MenuOpened ||
+                         kind == AutomationEvent::ToolTipOpened || kind == AutomationEvent::NotificationShown;
   AtkObject* object = nullptr;
-  if (focus || element.IsWindowElement()) {
+  if (announced || element.IsWindowElement()) {
     object = AccessibleFor(element);
   } else if (auto it = Cache().find(KeyOf(element)); it != Cache().end()) {
     object = it->second;
@@ -439,7 +474,9 @@ void AtkEventSink::Raise(const Provider& element, AutomationEvent kind) {
       if (ATK_IS_SELECTION(object)) g_signal_emit_by_name(object, "selection-changed");
       break;
     case AutomationEvent::StructureChanged:
-      g_signal_emit_by_name(object, "children-changed::add", -1, nullptr);
+      // Which children came or went is not known: the change is reported without detail or child, which the
+      // AT-SPI bridge passes on as it is (an "add" without a child makes it fetch child -1, which fails).
+      g_signal_emit_by_name(object, "children-changed", -1, nullptr);
       break;
     case AutomationEvent::MenuOpened:
     case AutomationEvent::ToolTipOpened:
@@ -453,6 +490,9 @@ void AtkEventSink::Raise(const Provider& element, AutomationEvent kind) {
     case AutomationEvent::ScrollChanged:
     case AutomationEvent::ItemStatusChanged:
       g_object_notify(G_OBJECT(object), "accessible-value");
+      break;
+    case AutomationEvent::NotificationShown:
+      Announce(object);
       break;
   }
 }
