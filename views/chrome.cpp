@@ -9,6 +9,7 @@
 #include "views/bar.h"
 #include "views/frame.h"
 #include "views/notice_bubble.h"
+#include "widget/access/events.h"
 #include "widget/grid.h"
 #include "widget/host.h"
 #include "widget/input/button.h"
@@ -200,7 +201,9 @@ void Chrome::RevealBars(bool shown) {
 void Chrome::ApplyBars() {
   frame_->SetBarsReserveSpace(model_.reserveSpace);
   const bool wasShown = topBar_->IsVisible();
-  if (model_.autoHide && !barsShown_ && model_.picturesShown) {
+  // A screen reader reaches the commands through the bars' buttons; hidden bars are gone from what it sees.
+  const bool screenReader = Quarlo::Widget::Access::ClientsSeen();
+  if (model_.autoHide && !barsShown_ && model_.picturesShown && !screenReader) {
     for (Widget* widget : {static_cast<Widget*>(topBar_), static_cast<Widget*>(bottomBar_),
                            static_cast<Widget*>(leftArrow_), static_cast<Widget*>(rightArrow_)}) {
       widget->SetVisible(false);
