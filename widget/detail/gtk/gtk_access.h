@@ -16,6 +16,16 @@ class Window;
 
 namespace Quarlo::Widget::Detail {
 
+// GTK starts its AT-SPI bridge inside gtk_init: two round trips to D-Bus on the way to the first frame.
+// HoldAccessibilityBridge, called just before gtk_init, keeps it from starting there (unless the user has
+// turned the bridge off, which stays so) and is undone by ReleaseAccessibilityBridgeHold right after, so
+// that programs started later do not inherit the hold; StartHeldAccessibilityBridge, called when a
+// window's first frame is drawn, starts it once the loop is idle. Screen readers find the program a moment
+// after it appears, with every window that exists by then.
+bool HoldAccessibilityBridge();
+void ReleaseAccessibilityBridgeHold();
+void StartHeldAccessibilityBridge();
+
 // A new GtkWindow of the toolkit's own subclass, whose accessible is the window element of `owner`.
 GtkWidget* NewAccessibleGtkWindow(GtkWindowType type, Window& owner);
 // The window is going away: its elements become defunct and are forgotten.

@@ -11,6 +11,7 @@
 
 #include "widget/application.h"
 #include "widget/detail/gtk/desktop_settings.h"
+#include "widget/detail/gtk/gtk_access.h"
 #include "widget/loop_backend.h"
 
 namespace Quarlo::Widget::Detail {
@@ -57,7 +58,10 @@ bool OpenWindowingSystem(const AppOptions& options) {
   // Everything is drawn with Cairo into image surfaces; GDK's OpenGL set-up would only load the desktop's
   // GL driver (with Mesa's, LLVM: tens of MiB and tens of milliseconds at every start) to rank visuals.
   g_setenv("GDK_GL", "disable", FALSE);
-  if (!gtk_init_check(nullptr, nullptr)) return false;
+  HoldAccessibilityBridge();
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  ReleaseAccessibilityBridgeHold();
+  if (!opened) return false;
   gdk_set_program_class(options.name.c_str());
   if (!options.iconName.empty()) gtk_window_set_default_icon_name(options.iconName.c_str());
   if (GtkSettings* settings = gtk_settings_get_default()) {

@@ -121,6 +121,7 @@ GtkNativeWindow* grabHolder = nullptr;
 
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   Self(data)->Paint(cr);
+  StartHeldAccessibilityBridge();
   return TRUE;
 }
 
