@@ -36,8 +36,7 @@ read -r dx dy dw dh < <(geometry "$dialog")
    (2 * dy + dh) - (2 * vy + vh) <= 2 && (2 * vy + vh) - (2 * dy + dh) <= 2 )) ||
   fail "the shortcut list ${dw}x${dh} at $dx,$dy is not centred over the viewer ${vw}x${vh} at $vx,$vy"
 xdotool windowfocus --sync "$dialog" key Escape
-wait_for_gone() { for _ in $(seq 1 100); do xdotool search --name "$1" >/dev/null 2>&1 || return 0; sleep 0.05; done; return 1; }
-wait_for_gone "Keyboard shortcuts" || fail "Escape did not close the shortcut list"
+wait_for_gone 'Keyboard shortcuts'
 
 # Open: the chooser titled as the viewer asks, the path typed into its location box (Ctrl+L).
 forward Open

@@ -9,24 +9,16 @@ pictures="$QUARLO_E2E_WORK/pictures"
 mkdir -p "$pictures"
 cp "$samples/1.png" "$samples/10.png" "$pictures/"
 
-# focus_window TITLE: the window with this title once it is shown, given the keyboard (no window manager).
-focus_window() {
-  local id
-  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)
-  [[ -n "$id" ]] || fail "no window '$1'"
-  xdotool windowfocus --sync "$id"
-}
-
 start_viewer "$pictures"
 wait_for_line '^show 1/2 1\.png$'
 forward Convert
 wait_for_line '^command Convert$'
-focus_window 'Convert images'
+focus_window 'Convert images' > /dev/null
 xdotool key Return
 wait_for_line "^convert 1 to $pictures\$" 20
 wait_for_line '^convert done converted=1 failed=0$' 30
 # The summary asks whether to open the folder; Esc answers no.
-focus_window 'Convert images'
+focus_window 'Convert images' > /dev/null
 xdotool key Escape
 [[ -s "$pictures/1.jpg" ]] || fail "no converted file: $(ls "$pictures")"
 "$QUARLO_BIN/../tools/inspect/quarloview-inspect" "$pictures/1.jpg" --decode > "$QUARLO_E2E_WORK/inspect.txt" ||

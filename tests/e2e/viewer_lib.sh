@@ -59,3 +59,22 @@ wait_for_count() {
     sleep 0.05
   done
 }
+
+# focus_window TITLE: waits until the window with exactly this title is shown and gives it the keyboard
+# (there is no window manager to give it); prints its id.
+focus_window() {
+  local id
+  id=$(timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n1)
+  [[ -n "$id" ]] || fail "no window '$1'"
+  xdotool windowfocus --sync "$id"
+  echo "$id"
+}
+
+# wait_for_gone TITLE: waits until no shown window has exactly this title.
+wait_for_gone() {
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name "^$1\$" > /dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  fail "the window '$1' stayed"
+}

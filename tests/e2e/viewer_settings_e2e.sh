@@ -6,20 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
 
-# settings_dialog: the dialog's window once it is shown, with the keyboard given to it (there is no window
-# manager to give it).
-settings_dialog() {
-  local dialog
-  dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Settings$' | head -n1)
-  [[ -n "$dialog" ]] || fail "no settings dialog"
-  xdotool windowfocus --sync "$dialog"
-  echo "$dialog"
-}
-wait_for_gone() {
-  for _ in $(seq 1 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0; sleep 0.05; done
-  fail "the window '$1' stayed"
-}
-
 start_viewer "$samples"
 wait_for_line '^show 1/5 1\.png$'
 
@@ -27,39 +13,37 @@ wait_for_line '^show 1/5 1\.png$'
 hive_before=$(cat "$hive" 2>/dev/null || true)
 forward Settings
 wait_for_line '^command Settings$'
-settings_dialog > /dev/null
+focus_window Settings > /dev/null
 xdotool key Escape
-wait_for_gone '^Settings$'
+wait_for_gone Settings
 grep -q '^settings saved$' "$probe_trace" && fail "Esc saved the settings"
 [[ "$(cat "$hive" 2>/dev/null || true)" == "$hive_before" ]] || fail "Esc changed the hive"
 
 # Enter: OK, with the file types untouched.
 forward Settings
 wait_for_count '^command Settings$' 2
-settings_dialog > /dev/null
+focus_window Settings > /dev/null
 xdotool key Return
 wait_for_line '^settings saved$'
-wait_for_gone '^Settings$'
+wait_for_gone Settings
 grep -q '^file types' "$probe_trace" && fail "an untouched File types page registered file types"
 
 # The shortcut list offers to change the shortcuts and opens the dialog on its Shortcuts page.
 forward ShortcutList
-list=$(timeout 10 xdotool search --sync --onlyvisible --name '^Keyboard shortcuts$' | head -n1)
-[[ -n "$list" ]] || fail "no shortcut list"
-xdotool windowfocus --sync "$list"
+focus_window 'Keyboard shortcuts' > /dev/null
 # The buttons are "Change shortcuts…" then "Close", which has the focus: Shift+Tab reaches the first.
 xdotool key shift+Tab Return
-wait_for_gone '^Keyboard shortcuts$'
-settings_dialog > /dev/null
+wait_for_gone 'Keyboard shortcuts'
+focus_window Settings > /dev/null
 xdotool key Escape
-wait_for_gone '^Settings$'
+wait_for_gone Settings
 
 # File types, the nav list's last page. The focus goes round OK, Cancel, the nav list, the page's controls:
 # its boxes, "Select all", "Clear all", "Recommended", the default-applications button and the four file
 # manager menu boxes; so Clear all is nine steps back from the nav list, and OK seven on from it.
 forward Settings
 wait_for_count '^command Settings$' 3
-settings_dialog > /dev/null
+focus_window Settings > /dev/null
 xdotool key Tab Tab Down Down Down Down Down Down Down
 for _ in $(seq 1 9); do xdotool key shift+Tab; done
 xdotool key space
@@ -67,7 +51,7 @@ for _ in $(seq 1 7); do xdotool key Tab; done
 xdotool key Return
 wait_for_line '^file types 0 registered$'
 wait_for_count '^settings saved$' 2
-wait_for_gone '^Settings$'
+wait_for_gone Settings
 
 # Theme and language: the window is built again, dark and in Korean.
 pixels="$QUARLO_TEST_BIN/screen_pixels"
@@ -78,7 +62,7 @@ brightness() { local rgb; rgb=$("$pixels" "$toolbar_x" "$toolbar_y"); echo $((16
 (($(brightness) > 600)) || fail "the tool bar is not light before the change: $("$pixels" "$toolbar_x" "$toolbar_y")"
 forward Settings
 wait_for_count '^command Settings$' 4
-settings_dialog > /dev/null
+focus_window Settings > /dev/null
 # Tab passes Cancel and the nav list to Language; Down picks Korean, Dark is two below the system's theme;
 # Shift+Tab goes back past Language, the nav list and Cancel to OK.
 xdotool key Tab Tab Tab Down Tab Down Down shift+Tab shift+Tab shift+Tab shift+Tab Return
