@@ -10,7 +10,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "widget/geometry.h"
 #include "widget/input/wheel_accumulator.h"
