@@ -141,6 +141,12 @@ void DecodeStill(Decoder& decoder, const DecodeOptions& options, bool webp, Load
   const uint32_t orientation = options.applyOrientation ? picture.metadata.orientation : 1;
   const Size2 stored{header.width, header.height};
   Size2 target = TargetSize(header.width, header.height, options, orientation >= 5);
+  if (options.preview && options.firstLook && !SameSize(target, stored)) {
+    DecodeOptions half = options;
+    half.maxWidth = std::max(options.maxWidth / 2, 1);
+    half.maxHeight = std::max(options.maxHeight / 2, 1);
+    target = TargetSize(header.width, header.height, half, orientation >= 5);
+  }
   // A preview pays only where reduced decoding is cheap, and one too large for a tile would save little:
   // otherwise the whole picture is decoded at once.
   const bool wantsPreview = options.preview && header.reducesCheaply && !SameSize(target, stored) &&

@@ -66,6 +66,9 @@ struct DecodeOptions {
   // smaller. A picture that the box does not shrink, or whose backend cannot decode reduced cheaply,
   // is decoded whole as usual and is no preview.
   bool preview = false;
+  // A preview that is the first look at a newly opened list: one the box shrinks is made for half the box,
+  // at a fraction of the cost, and shown enlarged until its full picture replaces it.
+  bool firstLook = false;
   // The preview of this picture still on screen, when this decode makes its full picture: where its
   // pixels have the size of one of the full picture's halved copies they become that copy, so the two
   // never hold the same view twice. Null: none.

@@ -190,10 +190,10 @@ void PictureCache::Run(Lane& lane) {
     DecodeOptions options = options_;
     options.cancel = &lane.cancel;
     if (job->preview) {
-      const int32_t share = lane.firstLook ? 2 : 1;
       options.preview = true;
-      options.maxWidth = std::max(lane.preview.width / share, 1);
-      options.maxHeight = std::max(lane.preview.height / share, 1);
+      options.firstLook = lane.firstLook;
+      options.maxWidth = lane.preview.width;
+      options.maxHeight = lane.preview.height;
     } else if (PicturePtr stored = Lookup(lane, index); stored && stored->preview) {
       options.shownPreview = std::move(stored);
     }
@@ -202,7 +202,8 @@ void PictureCache::Run(Lane& lane) {
     lane.cancel.store(false);
     lane.decoding = key;
     lock.unlock();
-    if (!lane.thumbnail) MarkLaunch(job->preview ? LaunchMark::PreviewDecodeStart : LaunchMark::FullDecodeStart);
+    if (!lane.thumbnail)
+      MarkLaunch(job->preview ? LaunchMark::PreviewDecodeStart : LaunchMark::FullDecodeStart);
     PicturePtr picture = DecodeGuarded(item, reader.get(), options, lane.thumbnail);
     if (!lane.thumbnail) MarkLaunch(job->preview ? LaunchMark::PreviewDecoded : LaunchMark::FullDecoded);
     reader.reset();

@@ -131,9 +131,10 @@ class PictureCache {
     std::vector<size_t> wanted;
     size_t onScreen = 0;  // how many of the first wanted are needed on screen now
     PreviewBox preview;   // for the on-screen pictures; the thumbnail lane has none
-    // A newly opened list has nothing on screen yet: its first previews are made for half the box, at a
-    // fraction of the cost (a JPEG at 1/8 scale in place of 1/4), and shown enlarged until the full
-    // pictures, which follow at once, replace them. Over once the first full picture is stored.
+    // A newly opened list has nothing on screen yet: its first previews are first looks
+    // (DecodeOptions::firstLook), made for half the box where the box shrinks the picture at all, and
+    // shown enlarged until the full pictures, which follow at once, replace them. Over once the first
+    // full picture is stored.
     bool firstLook = false;
     std::vector<size_t> finished;
     uint64_t usedBytes = 0;

@@ -136,6 +136,11 @@ DecodeOptions PreviewBox(int32_t width, int32_t height) {
   return DecodeOptions{.maxWidth = width, .maxHeight = height, .preview = true};
 }
 
+DecodeOptions FirstLook(DecodeOptions options) {
+  options.firstLook = true;
+  return options;
+}
+
 // A preview covers the box with DCT-reduced pixels in its one tile, while every size it reports is the
 // full picture's: the view fits, zooms and describes it as the full picture.
 TEST(LoadPictureTest, JpegPreviewHasTheFullSizesAndSmallerPixelsThatCoverTheBox) {
@@ -226,6 +231,20 @@ TEST(LoadPictureTest, HalvedCopiesOnlyWhenAsked) {
   }
 }
 
+// The first look at a newly opened list covers half the box: a 4000 × 3000 JPEG in a 1000 × 750 box
+// decodes at 1/8 (500 × 375) where the box alone takes 1/4 (1000 × 750).
+TEST(LoadPictureTest, FirstLookPreviewCoversHalfTheBox) {
+  const auto jpeg = Fx::EncodeJpeg(RgbaImage::Filled(4000, 3000, 30, 60, 90), {.quality = 50});
+  for (const auto& [options, width] :
+       {std::pair{PreviewBox(1000, 750), 1000}, {FirstLook(PreviewBox(1000, 750)), 500}}) {
+    auto picture = Decode(jpeg, options);
+    ASSERT_EQ(picture->error, LoadError::None);
+    EXPECT_TRUE(picture->preview);
+    EXPECT_EQ(picture->width, 4000);
+    EXPECT_EQ(picture->tiles.at(0).at(0).PixelWidth(), width) << "first look " << options.firstLook;
+  }
+}
+
 TEST(LoadPictureTest, PreviewIsTheWholePictureWhereNothingIsSaved) {
   auto jpeg = Fx::EncodeJpeg(RgbaImage::Filled(640, 480, 30, 60, 90), {.quality = 50});
   auto png = Fx::EncodePng(RgbaImage::Filled(640, 480, 30, 60, 90));
@@ -239,6 +258,8 @@ TEST(LoadPictureTest, PreviewIsTheWholePictureWhereNothingIsSaved) {
       {"picture within the box", jpeg, PreviewBox(800, 600), 640, 480},
       {"backend without reduced decoding", png, PreviewBox(320, 240), 640, 480},
       {"preview too large for one tile", wide, PreviewBox(6000, 64), 8000, 64},
+      // A first look at a picture the box does not shrink would only decode it twice.
+      {"first look within the box", jpeg, FirstLook(PreviewBox(800, 600)), 640, 480},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -80,7 +80,7 @@ class ScriptedDecode {
     std::lock_guard lock(mutex_);
     return givenPreview_;
   }
-  // The box of the last preview decode.
+  // The box of the last preview decode, halved where it was a first look.
   std::pair<int32_t, int32_t> PreviewBoxSeen() const {
     std::lock_guard lock(mutex_);
     return previewBox_;
@@ -92,7 +92,8 @@ class ScriptedDecode {
     const std::string& key = KeyOf(item);
     calls_.push_back(key + (thumbnail ? " thumbnail" : "") + (options.preview ? " preview" : ""));
     sawThumbnail_ = sawThumbnail_ || thumbnail;
-    if (options.preview) previewBox_ = {options.maxWidth, options.maxHeight};
+    const int32_t share = options.firstLook ? 2 : 1;
+    if (options.preview) previewBox_ = {options.maxWidth / share, options.maxHeight / share};
     if (options.shownPreview && options.shownPreview->preview && options.shownPreview->key == key)
       ++givenPreview_;
     int attempt = attempts_[key]++;
