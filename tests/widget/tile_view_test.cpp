@@ -270,6 +270,26 @@ TEST(TileView, PrefetchRangeCoversAPageOfRowsAroundTheViewAndIsToldOnce) {
   EXPECT_EQ(tiles.source.ranges.back(), (std::pair<int64_t, int64_t>{7 * 4, 9 * 4}));
 }
 
+// A hidden image list must not make the cache decode thumbnails beside the picture being opened.
+TEST(TileView, HiddenOrUnarrangedViewAsksForNoThumbnailsUntilShown) {
+  FakeHost host;
+  host.SetClientSize({4 * kCellWidth + 20, 3 * kCellHeight});
+  Source source(100);
+  TileView* view = host.SetRoot(std::make_unique<TileView>());
+  view->SetVisible(false);
+  view->SetDataSource(&source);
+  view->Reload();
+  EXPECT_TRUE(source.ranges.empty()) << "not yet arranged";
+  host.Paint();
+  view->Reload();
+  EXPECT_TRUE(source.ranges.empty()) << "hidden";
+
+  view->SetVisible(true);
+  host.Paint();
+  ASSERT_FALSE(source.ranges.empty());
+  EXPECT_EQ(source.ranges.back(), (std::pair<int64_t, int64_t>{0, 24}));
+}
+
 TEST(TileView, ResizingKeepsTheFirstVisibleItemInTheTopRow) {
   Tiles tiles(1000);
   tiles.view->ScrollTo(20 * kCellHeight, false);  // first visible item 80

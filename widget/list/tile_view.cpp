@@ -169,9 +169,11 @@ IndexRange TileView::VisibleItems(int64_t overscan) const {
   return IndexRange{begin, std::max(begin, std::min(itemCount_, columns_ * rows.end))};
 }
 
-// The tiles in view and a page of rows on each side; told only when it changed.
+// The tiles in view and a page of rows on each side; told only when it changed. A hidden or not yet
+// arranged view has no tiles in view: asking then would decode thumbnails nobody sees, beside the
+// picture the user waits for. Its first arrangement once shown asks.
 void TileView::Prefetch() {
-  if (!source_ || itemCount_ == 0) return;
+  if (!source_ || itemCount_ == 0 || !IsVisibleInTree() || ActualSize().height <= 0) return;
   const RowRange visible = Rows().VisibleRange();
   const int64_t page = std::max<int64_t>(Rows().WholeRowsInView(), 1);
   const int64_t start = std::max<int64_t>(visible.first - page, 0) * columns_;
