@@ -29,3 +29,19 @@ find_path(GIF_INCLUDE_DIR gif_lib.h REQUIRED)
 add_library(Quarlo::gif UNKNOWN IMPORTED)
 set_target_properties(Quarlo::gif PROPERTIES IMPORTED_LOCATION "${GIF_LIBRARY}"
                       INTERFACE_INCLUDE_DIRECTORIES "${GIF_INCLUDE_DIR}")
+
+# The soname by which a library is opened at run time, for those the program opens only when first needed
+# (platform/shared_library.h) instead of linking: read from the library this build compiles against, so
+# the name follows the distribution's version (libjxl changes its soname with every release).
+function(quarlo_soname variable library_name library_dirs)
+  find_library(quarlo_soname_path_${library_name} NAMES ${library_name} HINTS ${library_dirs} REQUIRED)
+  execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${quarlo_soname_path_${library_name}}"
+                  OUTPUT_VARIABLE dynamic_section RESULT_VARIABLE failed)
+  if(failed OR NOT dynamic_section MATCHES "SONAME +([^ \n]+)")
+    message(FATAL_ERROR "cannot read the soname of ${quarlo_soname_path_${library_name}}")
+  endif()
+  set(${variable} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+quarlo_soname(QUARLO_HEIF_SONAME heif "${HEIF_LIBRARY_DIRS}")
+quarlo_soname(QUARLO_JXL_SONAME jxl "${JXL_LIBRARY_DIRS}")
+quarlo_soname(QUARLO_JXL_THREADS_SONAME jxl_threads "${JXL_LIBRARY_DIRS}")

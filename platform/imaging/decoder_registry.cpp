@@ -1,7 +1,5 @@
 #include "platform/imaging/decoder_registry.h"
 
-#include <libheif/heif.h>
-
 #include "platform/imaging/bmp_decoder.h"
 #include "platform/imaging/gif_decoder.h"
 #include "platform/imaging/heif_decoder.h"
@@ -65,9 +63,11 @@ struct Entry {
   OpenFunction open;
 };
 
+// HEIF and AVIF are offered whenever this build has libheif. Asking which codecs it has would load it and
+// its codecs at the first listing of every start; a file whose codec is missing fails when opened instead,
+// as unsupported.
 std::vector<Entry> BuildEntries() {
-  heif_init(nullptr);  // loads codec plugins where the library has them; kept for the process
-  std::vector<Entry> entries = {
+  return {
       {{"JPEG Decoder", ContainerFormat::Jpeg, ".jpeg,.jpe,.jpg,.jfif,.exif"}, IsJpeg, OpenJpegDecoder},
       {{"PNG Decoder", ContainerFormat::Png, ".png"}, IsPng, OpenPngDecoder},
       {{"GIF Decoder", ContainerFormat::Gif, ".gif"}, IsGif, OpenGifDecoder},
@@ -76,14 +76,9 @@ std::vector<Entry> BuildEntries() {
       {{"ICO Decoder", ContainerFormat::Ico, ".ico,.icon"}, IsIco, OpenIcoDecoder},
       {{"WebP Decoder", ContainerFormat::Webp, ".webp"}, IsWebp, OpenWebpDecoder},
       {{"JPEG XL Decoder", ContainerFormat::Other, ".jxl"}, IsJxl, OpenJxlDecoder},
+      {{"HEIF Decoder", ContainerFormat::Heif, ".heic,.heif,.hif"}, IsHeic, OpenHeifDecoder},
+      {{"AVIF Decoder", ContainerFormat::Other, ".avif"}, IsAvif, OpenHeifDecoder},
   };
-  if (heif_have_decoder_for_format(heif_compression_HEVC)) {
-    entries.push_back({{"HEIF Decoder", ContainerFormat::Heif, ".heic,.heif,.hif"}, IsHeic, OpenHeifDecoder});
-  }
-  if (heif_have_decoder_for_format(heif_compression_AV1)) {
-    entries.push_back({{"AVIF Decoder", ContainerFormat::Other, ".avif"}, IsAvif, OpenHeifDecoder});
-  }
-  return entries;
 }
 
 const std::vector<Entry>& Entries() {

@@ -6,7 +6,7 @@
 
 namespace Quarlo::Imaging {
 
-// Failures: Damaged, Unsupported (no codec plugin for the compression), OutOfMemory; the code is
+// Failures: Damaged, Unsupported (libheif missing, or no codec plugin for the compression), OutOfMemory; the code is
 // heif_error.code × 1000 + heif_error.subcode.
 std::unique_ptr<Decoder> OpenHeifDecoder(std::span<const uint8_t> bytes, DecodeResult& result);
 

@@ -4,36 +4,92 @@
 #include <jxl/thread_parallel_runner.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/imaging/pixel_ops.h"
+#include "platform/shared_library.h"
 
 namespace Quarlo::Imaging {
 
 namespace {
 
+// libjxl (with highway and brotli) is loaded by the first JPEG XL file, not bound at start: it costs every
+// launch a few milliseconds, and most runs open none.
+#define QUARLO_JXL_FUNCTIONS(X) \
+  X(JxlDecoderCreate) \
+  X(JxlDecoderDestroy) \
+  X(JxlDecoderSubscribeEvents) \
+  X(JxlDecoderSetKeepOrientation) \
+  X(JxlDecoderSetInput) \
+  X(JxlDecoderCloseInput) \
+  X(JxlDecoderSetParallelRunner) \
+  X(JxlDecoderProcessInput) \
+  X(JxlDecoderGetBasicInfo) \
+  X(JxlDecoderGetColorAsEncodedProfile) \
+  X(JxlDecoderGetICCProfileSize) \
+  X(JxlDecoderGetColorAsICCProfile) \
+  X(JxlDecoderImageOutBufferSize) \
+  X(JxlDecoderSetImageOutBuffer)
+
+#define QUARLO_JXL_THREADS_FUNCTIONS(X) \
+  X(JxlThreadParallelRunner) \
+  X(JxlThreadParallelRunnerCreate) \
+  X(JxlThreadParallelRunnerDestroy) \
+  X(JxlThreadParallelRunnerDefaultNumWorkerThreads)
+
+struct JxlLibrary {
+#define QUARLO_JXL_DECLARE(name) decltype(&::name) name = nullptr;
+  QUARLO_JXL_FUNCTIONS(QUARLO_JXL_DECLARE)
+  QUARLO_JXL_THREADS_FUNCTIONS(QUARLO_JXL_DECLARE)
+#undef QUARLO_JXL_DECLARE
+};
+
+std::optional<JxlLibrary> LoadJxl() {
+  void* library = Platform::OpenSharedLibrary(QUARLO_JXL_SONAME);
+  void* threads = Platform::OpenSharedLibrary(QUARLO_JXL_THREADS_SONAME);
+  if (library == nullptr || threads == nullptr) return std::nullopt;
+  JxlLibrary jxl;
+#define QUARLO_JXL_BIND(name) &&Platform::BindSymbol(library, #name, jxl.name)
+#define QUARLO_JXL_THREADS_BIND(name) &&Platform::BindSymbol(threads, #name, jxl.name)
+  const bool bound = true QUARLO_JXL_FUNCTIONS(QUARLO_JXL_BIND) QUARLO_JXL_THREADS_FUNCTIONS(QUARLO_JXL_THREADS_BIND);
+#undef QUARLO_JXL_THREADS_BIND
+#undef QUARLO_JXL_BIND
+  if (!bound) return std::nullopt;
+  return jxl;
+}
+
+// The loaded library, opened once by the first JPEG XL file; null when it is missing.
+const JxlLibrary* LoadedJxl() {
+  static const std::optional<JxlLibrary> jxl = LoadJxl();
+  return jxl ? &*jxl : nullptr;
+}
+
+// Only reached once OpenJxlDecoder found the library loaded.
+const JxlLibrary& Lib() { return *LoadedJxl(); }
+
 constexpr JxlPixelFormat kRgba8 = {4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
 
 struct Session {
-  JxlDecoder* decoder = JxlDecoderCreate(nullptr);
+  JxlDecoder* decoder = Lib().JxlDecoderCreate(nullptr);
   void* runner = nullptr;
 
   Session(std::span<const uint8_t> bytes, int events) {
     if (!decoder) return;
-    JxlDecoderSubscribeEvents(decoder, events);
-    JxlDecoderSetKeepOrientation(decoder, JXL_TRUE);
-    JxlDecoderSetInput(decoder, bytes.data(), bytes.size());
-    JxlDecoderCloseInput(decoder);
+    Lib().JxlDecoderSubscribeEvents(decoder, events);
+    Lib().JxlDecoderSetKeepOrientation(decoder, JXL_TRUE);
+    Lib().JxlDecoderSetInput(decoder, bytes.data(), bytes.size());
+    Lib().JxlDecoderCloseInput(decoder);
   }
   ~Session() {
-    if (decoder) JxlDecoderDestroy(decoder);
-    if (runner) JxlThreadParallelRunnerDestroy(runner);
+    if (decoder) Lib().JxlDecoderDestroy(decoder);
+    if (runner) Lib().JxlThreadParallelRunnerDestroy(runner);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   void UseThreads() {
-    runner = JxlThreadParallelRunnerCreate(nullptr, JxlThreadParallelRunnerDefaultNumWorkerThreads());
-    if (runner) JxlDecoderSetParallelRunner(decoder, JxlThreadParallelRunner, runner);
+    runner = Lib().JxlThreadParallelRunnerCreate(nullptr, Lib().JxlThreadParallelRunnerDefaultNumWorkerThreads());
+    if (runner) Lib().JxlDecoderSetParallelRunner(decoder, Lib().JxlThreadParallelRunner, runner);
   }
 };
 
@@ -53,25 +109,25 @@ class JxlBackend final : public Decoder {
     Session s(bytes_, JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING);
     if (!s.decoder) return {DecodeStatus::OutOfMemory, ENOMEM};
     for (;;) {
-      JxlDecoderStatus status = JxlDecoderProcessInput(s.decoder);
+      JxlDecoderStatus status = Lib().JxlDecoderProcessInput(s.decoder);
       if (status == JXL_DEC_BASIC_INFO) {
         JxlBasicInfo info;
-        if (JxlDecoderGetBasicInfo(s.decoder, &info) != JXL_DEC_SUCCESS) return Failed(status);
+        if (Lib().JxlDecoderGetBasicInfo(s.decoder, &info) != JXL_DEC_SUCCESS) return Failed(status);
         TakeBasicInfo(info);
       } else if (status == JXL_DEC_COLOR_ENCODING) {
         // Plain sRGB needs no conversion; anything else is described by an ICC profile.
         JxlColorEncoding encoding;
-        if (JxlDecoderGetColorAsEncodedProfile(s.decoder, &kRgba8, JXL_COLOR_PROFILE_TARGET_DATA,
+        if (Lib().JxlDecoderGetColorAsEncodedProfile(s.decoder, &kRgba8, JXL_COLOR_PROFILE_TARGET_DATA,
                                                &encoding) == JXL_DEC_SUCCESS &&
             IsSrgb(encoding)) {
           return header_.width && header_.height ? DecodeResult{} : Failed(status);
         }
         size_t size = 0;
-        if (JxlDecoderGetICCProfileSize(s.decoder, &kRgba8, JXL_COLOR_PROFILE_TARGET_DATA, &size) ==
+        if (Lib().JxlDecoderGetICCProfileSize(s.decoder, &kRgba8, JXL_COLOR_PROFILE_TARGET_DATA, &size) ==
                 JXL_DEC_SUCCESS &&
             size > 0) {
           header_.iccProfile.resize(size);
-          if (JxlDecoderGetColorAsICCProfile(s.decoder, &kRgba8, JXL_COLOR_PROFILE_TARGET_DATA,
+          if (Lib().JxlDecoderGetColorAsICCProfile(s.decoder, &kRgba8, JXL_COLOR_PROFILE_TARGET_DATA,
                                              header_.iccProfile.data(), size) != JXL_DEC_SUCCESS) {
             header_.iccProfile.clear();
           }
@@ -96,12 +152,12 @@ class JxlBackend final : public Decoder {
       return {DecodeStatus::OutOfMemory, ENOMEM};
     }
     for (;;) {
-      JxlDecoderStatus status = JxlDecoderProcessInput(s.decoder);
+      JxlDecoderStatus status = Lib().JxlDecoderProcessInput(s.decoder);
       if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
         size_t size = 0;
-        if (JxlDecoderImageOutBufferSize(s.decoder, &kRgba8, &size) != JXL_DEC_SUCCESS ||
+        if (Lib().JxlDecoderImageOutBufferSize(s.decoder, &kRgba8, &size) != JXL_DEC_SUCCESS ||
             size != out.pixels.size() ||
-            JxlDecoderSetImageOutBuffer(s.decoder, &kRgba8, out.pixels.data(), size) != JXL_DEC_SUCCESS) {
+            Lib().JxlDecoderSetImageOutBuffer(s.decoder, &kRgba8, out.pixels.data(), size) != JXL_DEC_SUCCESS) {
           out.pixels.clear();
           return Failed(status);
         }
@@ -141,6 +197,10 @@ class JxlBackend final : public Decoder {
 }  // namespace
 
 std::unique_ptr<Decoder> OpenJxlDecoder(std::span<const uint8_t> bytes, DecodeResult& result) {
+  if (!LoadedJxl()) {
+    result = {DecodeStatus::Unsupported, ENOENT};
+    return nullptr;
+  }
   auto decoder = std::make_unique<JxlBackend>(bytes);
   result = decoder->Open();
   if (!result.Ok()) return nullptr;

@@ -1,19 +1,20 @@
 #include "platform/net/http_post.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
 
+#include "platform/shared_library.h"
+
 namespace Quarlo::Platform {
 
 namespace {
 
 // libcurl is loaded by the first request, not linked: with the TLS, Kerberos, LDAP and SSH libraries it
-// pulls in, binding it at start costs every launch several milliseconds, and most runs never post.
+// pulls in, binding it at start would cost every launch several milliseconds, and most runs never post.
 struct Curl {
   decltype(&curl_global_init) globalInit = nullptr;
   decltype(&curl_easy_init) easyInit = nullptr;
@@ -26,25 +27,19 @@ struct Curl {
   decltype(&curl_slist_free_all) slistFreeAll = nullptr;
 };
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 std::optional<Curl> LoadCurl() {
-  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenSharedLibrary("libcurl.so.4");
   if (library == nullptr) return std::nullopt;
   Curl curl;
-  const bool bound = Bind(library, "curl_global_init", curl.globalInit) &&
-                     Bind(library, "curl_easy_init", curl.easyInit) &&
-                     Bind(library, "curl_easy_setopt", curl.setopt) &&
-                     Bind(library, "curl_easy_perform", curl.perform) &&
-                     Bind(library, "curl_easy_getinfo", curl.getinfo) &&
-                     Bind(library, "curl_easy_strerror", curl.strerror) &&
-                     Bind(library, "curl_easy_cleanup", curl.cleanup) &&
-                     Bind(library, "curl_slist_append", curl.slistAppend) &&
-                     Bind(library, "curl_slist_free_all", curl.slistFreeAll);
+  const bool bound = BindSymbol(library, "curl_global_init", curl.globalInit) &&
+                     BindSymbol(library, "curl_easy_init", curl.easyInit) &&
+                     BindSymbol(library, "curl_easy_setopt", curl.setopt) &&
+                     BindSymbol(library, "curl_easy_perform", curl.perform) &&
+                     BindSymbol(library, "curl_easy_getinfo", curl.getinfo) &&
+                     BindSymbol(library, "curl_easy_strerror", curl.strerror) &&
+                     BindSymbol(library, "curl_easy_cleanup", curl.cleanup) &&
+                     BindSymbol(library, "curl_slist_append", curl.slistAppend) &&
+                     BindSymbol(library, "curl_slist_free_all", curl.slistFreeAll);
   // Kept loaded for the rest of the run either way: its global state must outlive every handle.
   if (!bound || curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return std::nullopt;
   return curl;
