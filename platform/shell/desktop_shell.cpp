@@ -11,6 +11,9 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/shell/desktop_registration.h"
 #include "platform/shell/open_folder.h"
@@ -25,6 +28,10 @@ constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
 constexpr const char* kFileManagerPath = "/org/freedesktop/FileManager1";
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+// The Response codes of a portal request.
+constexpr uint32_t kPortalDone = 0;
+constexpr uint32_t kPortalCancelled = 1;
+constexpr uint32_t kPortalFailed = 2;
 
 // Owns one GLib object reference or GError.
 template <typename T, void (*Free)(T*)>
@@ -137,18 +144,88 @@ bool CallPortalWithFile(const char* interface, const char* method, const std::st
   return static_cast<bool>(reply);
 }
 
-GVariant* Options(std::initializer_list<std::pair<const char*, GVariant*>> entries) {
+using OptionList = std::vector<std::pair<const char*, GVariant*>>;
+
+GVariant* Options(const OptionList& entries) {
   GVariantBuilder builder;
   g_variant_builder_init(&builder, G_VARIANT_TYPE_VARDICT);
   for (const auto& [key, value] : entries) g_variant_builder_add(&builder, "{sv}", key, value);
   return g_variant_builder_end(&builder);
 }
 
-bool PortalWallpaper(const std::string& path) {
-  GVariant* options = Options(
-      {{"show-preview", g_variant_new_boolean(FALSE)}, {"set-on", g_variant_new_string("background")}});
-  return CallPortalWithFile("org.freedesktop.portal.Wallpaper", "SetWallpaperFile", path, options,
-                            kCallTimeoutMs);
+// A portal request's outcome arrives in the Response signal of its Request object, not in the reply to
+// the call: the reply only names that object. The object's path is known before the call from our own
+// handle token, so the signal is watched before it can be sent.
+struct PortalResponse {
+  bool answered = false;
+  uint32_t code = kPortalFailed;
+};
+
+void OnPortalResponse(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                      GVariant* parameters, gpointer data) {
+  auto* response = static_cast<PortalResponse*>(data);
+  if (g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ua{sv})"))) {
+    g_variant_get_child(parameters, 0, "u", &response->code);
+  }
+  response->answered = true;
+}
+
+std::string NewHandleToken() {
+  static int next = 0;
+  return "quarloview" + std::to_string(getpid()) + "_" + std::to_string(++next);
+}
+
+// "/org/freedesktop/portal/desktop/request/SENDER/TOKEN", SENDER being our unique name without its
+// colon and with its dots as underscores.
+std::string RequestPath(GDBusConnection* bus, const std::string& token) {
+  std::string sender = g_dbus_connection_get_unique_name(bus);
+  if (!sender.empty() && sender[0] == ':') sender.erase(0, 1);
+  for (char& c : sender) c = c == '.' ? '_' : c;
+  return std::string(kPortalPath) + "/request/" + sender + "/" + token;
+}
+
+gboolean OnPortalTimeout(gpointer data) {
+  static_cast<PortalResponse*>(data)->answered = true;
+  return G_SOURCE_REMOVE;
+}
+
+// Calls a portal request method whose second argument is a handle to the file and waits at most timeoutMs
+// for its Response: kPortalDone, kPortalCancelled, or kPortalFailed (also for no portal and no answer).
+uint32_t CallPortalRequestWithFile(const char* interface, const char* method, const std::string& path,
+                                   OptionList options) {
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
+  PortalResponse response;
+  const std::string token = NewHandleToken();
+  options.emplace_back("handle_token", g_variant_new_string(token.c_str()));
+  Variant optionsValue(g_variant_ref_sink(Options(options)));
+  Connection bus(SessionBus());
+  if (bus) {
+    const guint watch = g_dbus_connection_signal_subscribe(
+        bus.Get(), kPortalName, "org.freedesktop.portal.Request", "Response",
+        RequestPath(bus.Get(), token).c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &OnPortalResponse, &response,
+        nullptr);
+    if (CallPortalWithFile(interface, method, path, optionsValue.Get(), kCallTimeoutMs)) {
+      GSource* timeout = g_timeout_source_new(kCallTimeoutMs);
+      g_source_set_callback(timeout, &OnPortalTimeout, &response, nullptr);
+      g_source_attach(timeout, context);
+      while (!response.answered) g_main_context_iteration(context, TRUE);
+      g_source_destroy(timeout);
+      g_source_unref(timeout);
+    }
+    g_dbus_connection_signal_unsubscribe(bus.Get(), watch);
+  }
+  g_main_context_pop_thread_default(context);
+  while (g_main_context_pending(context)) g_main_context_iteration(context, FALSE);
+  g_main_context_unref(context);
+  return response.code;
+}
+
+// kPortalDone when the portal set the background; a refusal, a failure or no portal at all is not done.
+uint32_t PortalWallpaper(const std::string& path) {
+  return CallPortalRequestWithFile("org.freedesktop.portal.Wallpaper", "SetWallpaperFile", path,
+                                   {{"show-preview", g_variant_new_boolean(FALSE)},
+                                    {"set-on", g_variant_new_string("background")}});
 }
 
 // How one desktop keeps its background picture in its settings: a schema, the keys that take the
@@ -160,10 +237,8 @@ struct BackgroundSettings {
   bool uri;
 };
 
-constexpr BackgroundSettings kGnome{
-    "GNOME", "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true};
 constexpr BackgroundSettings kDesktopBackgrounds[] = {
-    kGnome,
+    {"GNOME", "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true},
     {"Unity", "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true},
     {"Budgie", "org.gnome.desktop.background", {"picture-uri", "picture-uri-dark"}, true},
     {"X-Cinnamon", "org.cinnamon.desktop.background", {"picture-uri", nullptr}, true},
@@ -195,14 +270,14 @@ bool WriteBackgroundSettings(const BackgroundSettings& target, const std::string
   return written;
 }
 
-// The background settings of the desktop that runs, by XDG_CURRENT_DESKTOP; GNOME's where no desktop
-// named there keeps its own (GNOME's settings are the ones most other desktops follow).
-const BackgroundSettings& CurrentDesktopBackground() {
+// The background settings of the desktop that runs, by XDG_CURRENT_DESKTOP; null for a desktop not named
+// here (or none): writing GNOME's keys there would report a background that nothing shows.
+const BackgroundSettings* CurrentDesktopBackground() {
   const char* current = g_getenv("XDG_CURRENT_DESKTOP");
-  if (!current) return kGnome;
+  if (!current) return nullptr;
   gchar** names = g_strsplit(current, ":", -1);
-  const BackgroundSettings* found = &kGnome;
-  for (gchar** name = names; *name && found == &kGnome; ++name) {
+  const BackgroundSettings* found = nullptr;
+  for (gchar** name = names; *name && !found; ++name) {
     for (const BackgroundSettings& entry : kDesktopBackgrounds) {
       if (g_ascii_strcasecmp(entry.desktop, *name) == 0) {
         found = &entry;
@@ -211,7 +286,7 @@ const BackgroundSettings& CurrentDesktopBackground() {
     }
   }
   g_strfreev(names);
-  return *found;
+  return found;
 }
 
 class GioDesktopShell : public IDesktopShell {
@@ -246,7 +321,16 @@ class GioDesktopShell : public IDesktopShell {
   }
 
   bool SetWallpaper(const std::string& path) override {
-    return PortalWallpaper(path) || WriteBackgroundSettings(CurrentDesktopBackground(), path);
+    switch (PortalWallpaper(path)) {
+      case kPortalDone:
+        return true;
+      case kPortalCancelled:
+        return false;  // the user declined in the portal's own dialog: not overridden behind their back
+      default:
+        break;
+    }
+    const BackgroundSettings* settings = CurrentDesktopBackground();
+    return settings && WriteBackgroundSettings(*settings, path);
   }
 
  private:
