@@ -1,11 +1,13 @@
 #include "platform/file_read.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 
 namespace Quarlo::Platform {
@@ -30,6 +32,18 @@ FileRead Failure(FileReadStatus status, int error) {
   return result;
 }
 
+// A file of many megabytes (a camera's picture) is read into memory that the kernel may back with 2 MiB
+// pages: a handful of page faults instead of one per 4 KiB, which at launch is time the first decode waits
+// for. Only the whole huge pages inside the block are asked for; elsewhere, and where the kernel offers no
+// such pages, nothing changes.
+void PreferHugePages(uint8_t* data, size_t size) {
+  constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+  if (size < 2 * kHugePage) return;
+  const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(kHugePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 // Reads until the end of the file into bytes. The size fstat gave is only the first guess: the file
 // may change while it is read, and some (in /proc) report 0. One byte more than expected is asked
 // for, so that a file of the expected size ends with no further allocation; past that the buffer
@@ -38,7 +52,9 @@ FileRead ReadToEnd(int fd, uint64_t expected, uint64_t maxBytes) {
   FileRead result;
   const uint64_t limit = maxBytes + 1;
   std::vector<uint8_t>& bytes = result.bytes;
-  bytes.resize(static_cast<size_t>(std::min(expected + 1, limit)));
+  bytes.reserve(static_cast<size_t>(std::min(expected + 1, limit)));
+  PreferHugePages(bytes.data(), bytes.capacity());
+  bytes.resize(bytes.capacity());
   size_t done = 0;
   while (true) {
     if (done == bytes.size()) {
