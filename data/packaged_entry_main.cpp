@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   content.exec = "quarloview";
   content.mimeTypes = Quarlo::View::MimeTypesOf(Quarlo::View::OpenableExtensions());
   content.actionName = Quarlo::View::Text(Quarlo::View::kVerbText);
+  content.packaged = true;
   const std::string text = Quarlo::View::DesktopEntryText(content);
   std::FILE* out = std::fopen(argv[1], "wb");
   if (!out) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 #include "core/strings.h"
@@ -65,6 +67,18 @@ std::string EntryPath(const RegistryRoots& roots) {
   return roots.applicationsFolder + "/" + std::string(kDesktopEntryName);
 }
 
+// The entry an install put where this registration keeps its own (an install to /usr/local and the
+// machine-wide registration share /usr/local/share/applications). It already offers the viewer for every
+// type it opens, and the install owns it: a registration neither rewrites nor removes it.
+bool IsPackagedEntry(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line == kPackagedEntryKey) return true;
+  }
+  return false;
+}
+
 bool WriteDolphinMenu(const ActionContent& content, const std::string& dataHome) {
   const std::string path = DolphinServiceMenuPath(dataHome);
   if (content.targets.empty()) return RemoveFile(path);
@@ -101,7 +115,7 @@ std::string NemoActionPath(const std::string& dataHome, ActionTarget target) {
 }
 
 bool SyncDesktopEntry(const std::string& program, const RegistryRoots& roots) {
-  if (roots.applicationsFolder.empty()) return true;
+  if (roots.applicationsFolder.empty() || IsPackagedEntry(EntryPath(roots))) return true;
   const std::vector<std::string> types = ReadRegisteredTypes(roots);
   if (types.empty()) return RemoveDesktopEntry(roots);
   DesktopEntryContent content;
@@ -114,7 +128,7 @@ bool SyncDesktopEntry(const std::string& program, const RegistryRoots& roots) {
 }
 
 bool RemoveDesktopEntry(const RegistryRoots& roots) {
-  if (roots.applicationsFolder.empty()) return true;
+  if (roots.applicationsFolder.empty() || IsPackagedEntry(EntryPath(roots))) return true;
   const bool removed = RemoveFile(EntryPath(roots));
   NotifyAssociationsChanged(roots);
   return removed;

@@ -116,6 +116,7 @@ std::string DesktopEntryText(const DesktopEntryContent& content) {
       "Categories=Graphics;Viewer;\n"
       "StartupWMClass=QuarloView\n";
   if (!content.mimeTypes.empty()) text += "MimeType=" + ListValue(content.mimeTypes) + "\n";
+  if (content.packaged) text += std::string(kPackagedEntryKey) + "\n";
   text += "Actions=" + std::string(kActionId) + ";\n\n";
   text += "[Desktop Action " + std::string(kActionId) + "]\n";
   text += "Name=" + EscapeValue(content.actionName) + "\n";

@@ -21,7 +21,12 @@ struct DesktopEntryContent {
   std::string exec;  // the program as the Exec key starts it: an ExecArgument or a plain name
   std::vector<std::string> mimeTypes;
   std::string actionName;  // the "View with QuarloView" action's name
+  bool packaged = false;   // the entry an install puts beside the program, which no registration touches
 };
+
+// The key that marks the packaged entry. An install to /usr/local puts it where the machine-wide
+// registration keeps its own entry; a registration leaves a file carrying it as it is.
+inline constexpr std::string_view kPackagedEntryKey = "X-QuarloView-Packaged=true";
 
 // "quarloview.desktop": an application taking files (%F), in the Graphics and Viewer categories, with
 // the viewer's themed icon, the given MIME types and the one desktop action.

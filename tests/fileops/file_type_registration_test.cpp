@@ -183,6 +183,19 @@ TEST_F(RegistrationTest, DesktopEntryListsExactlyTheRegisteredTypes) {
   EXPECT_NE(ReadText(EntryPath()).find("\nMimeType=image/png;\n"), std::string::npos);
 }
 
+// An install to /usr/local puts its entry where the machine-wide registration writes its own.
+TEST_F(RegistrationTest, TheInstalledEntryIsNeitherRewrittenNorRemoved) {
+  DesktopEntryContent installed{"quarloview", {"image/jpeg", "image/png", "image/webp"}, "View", true};
+  const std::string text = DesktopEntryText(installed);
+  ASSERT_NE(text.find("\nX-QuarloView-Packaged=true\n"), std::string::npos) << text;
+  folder_.AddFile("data/applications/quarloview.desktop", text);
+  ASSERT_TRUE(Register({"jpg"}));
+  EXPECT_EQ(ReadText(EntryPath()), text);
+  EXPECT_EQ(ReadRegisteredTypes(roots_), (std::vector<std::string>{"jpg"}));
+  ASSERT_TRUE(UnregisterAll(roots_));
+  EXPECT_EQ(ReadText(EntryPath()), text);
+}
+
 TEST_F(RegistrationTest, UnwritableHiveIsReportedAsFailure) {
   // The hive's folder is a plain file, so nothing can be stored.
   folder_.AddFile("blocked", "x");
