@@ -253,12 +253,15 @@ void MainWindow::EnterLayout(PageMode previous) {
   const bool wasWebtoon = previous == PageMode::Webtoon;
   if (HasList()) {
     if (Webtoon()) {
+      // Laying the strip out anew reports its top picture as the one in view: the picture to go to is
+      // the one shown before.
+      const size_t shown = current_;
       pictureView_->Clear();
       Sync();
       // The strip starts as wide as the window, whatever the fit setting says.
       if (!wasWebtoon) webtoonView_->SetWidthMode(FitMode::FitWidth);
       webtoonView_->Relayout();
-      GoTo(current_);
+      GoTo(shown);
     } else {
       current_ = LandingFor(wasWebtoon ? webtoonView_->FocusIndex() : current_);
       Sync();

@@ -90,9 +90,12 @@ TEST_F(MainWindowSettingsTest, ChangingTheLayoutKeepsThePicture) {
     size_t expected;
     size_t pages;
   };
+  // pages 0: the strip, which shows no spread.
   const Case cases[] = {{PageMode::Webtoon, PageMode::SinglePage, 4, 1},
                         {PageMode::Webtoon, PageMode::TwoPages, 3, 2},
-                        {PageMode::SinglePage, PageMode::TwoPages, 3, 2}};
+                        {PageMode::SinglePage, PageMode::TwoPages, 3, 2},
+                        {PageMode::SinglePage, PageMode::Webtoon, 4, 0},
+                        {PageMode::TwoPages, PageMode::Webtoon, 3, 0}};
   const std::string pics = PictureFolder(7);
   for (const Case& c : cases) {
     const std::string name = std::to_string(static_cast<int>(c.from)) + " to " + std::to_string(static_cast<int>(c.to));
@@ -101,13 +104,15 @@ TEST_F(MainWindowSettingsTest, ChangingTheLayoutKeepsThePicture) {
     ASSERT_TRUE(OpenAndSettle(pics));
     viewer->GoTo(4);
     Settle();
-    ASSERT_EQ(viewer->Current(), 4u) << name;
+    // Two pages show 4 with 3, the spread's start.
+    ASSERT_EQ(viewer->Current(), c.from == PageMode::TwoPages ? 3u : 4u) << name;
 
     ChangeSettings([&](App::SettingsDialog& dialog) { PickLayout(dialog, c.to); });
 
-    EXPECT_EQ(viewer->State().surface, App::Surface::Pictures) << name;
+    const App::Surface surface = c.to == PageMode::Webtoon ? App::Surface::Strip : App::Surface::Pictures;
+    EXPECT_EQ(viewer->State().surface, surface) << name;
     EXPECT_EQ(viewer->Current(), c.expected) << name;
-    EXPECT_EQ(viewer->State().pages.size(), c.pages) << name;
+    if (c.pages > 0) EXPECT_EQ(viewer->State().pages.size(), c.pages) << name;
     viewer.reset();
   }
 }
