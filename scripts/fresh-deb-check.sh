@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Installs a built Debian package on a fresh Debian 12 (a minbase chroot made with debootstrap, kept as a
-# tar for later runs) and runs it from the installed paths: quarloview-inspect on the sample folder, the
-# installer actions as root for real (the machine's hive and desktop entry) and, as an ordinary user,
+# tar for later runs) and runs it from the installed paths: quarloview-inspect on the sample folder and
+# decoding a HEIF, an AVIF and a JPEG XL file (their libraries are opened only when needed, so only a
+# decode shows that the package brings them), the installer actions as root for real (the machine's hive and desktop entry) and, as an ordinary user,
 # "associate" refused. Catches a dependency the package forgot. Needs root.
 # Usage: scripts/fresh-deb-check.sh PACKAGE.deb   (FRESH_WORK: where the chroot lives, default
 # /var/tmp/fresh-deb-check)
 set -u
 deb=$(realpath "${1:?usage: fresh-deb-check.sh PACKAGE.deb}") || exit 2
 samples=$(cd "$(dirname "$0")/../samples" && pwd)
+corpus=$(cd "$(dirname "$0")/../tests/fuzz/corpus" && pwd)
 work=${FRESH_WORK:-/var/tmp/fresh-deb-check}
 mkdir -p "$work"
 command -v debootstrap > /dev/null || DEBIAN_FRONTEND=noninteractive apt-get install -y -q debootstrap > /dev/null
@@ -26,6 +28,8 @@ rm -rf "$root"; mkdir -p "$root"; tar -C "$root" -xf "$base"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2> /dev/null
 cp "$deb" "$root/root/package.deb"
 cp -r "$samples" "$root/root/samples"
+mkdir -p "$root/root/opened-when-needed"
+cp "$corpus"/heif/a.heic "$corpus"/heif/a.avif "$corpus"/jxl/a.jxl "$root/root/opened-when-needed/"
 mount -t proc proc "$root/proc"; mount --bind /dev "$root/dev"; mount --bind /dev/pts "$root/dev/pts"
 mount -t sysfs sys "$root/sys"
 cleanup() {
@@ -42,6 +46,9 @@ export DEBIAN_FRONTEND=noninteractive
 apt-get update -q
 apt-get install -y -q /root/package.deb
 /usr/bin/quarloview-inspect /root/samples
+/usr/bin/quarloview-inspect /root/opened-when-needed --decode > /root/decoded.txt
+cat /root/decoded.txt
+test "$(awk -F "\t" "NR > 1 && \$13 == 0" /root/decoded.txt | wc -l)" = 3
 /usr/bin/quarloview --installer-associate
 desktop-file-validate /usr/local/share/applications/quarloview.desktop
 grep -E "^MimeType=(.*;)?image/jpeg;" /usr/local/share/applications/quarloview.desktop
