@@ -22,6 +22,8 @@ packages=(
   # Desktop integration: the MIME database the desktop entries are written from, and the validators of the
   # desktop entries and the AppStream metadata; dpkg-shlibdeps for the Debian package
   shared-mime-info desktop-file-utils appstream dpkg-dev
+  # The manual page's check (groff's warnings)
+  groff-base
   # Keyboard layouts switched by the key end-to-end test (setxkbmap)
   x11-xkb-utils xkb-data
   # The window manager the placement end-to-end test runs under (frames, maximising), and xwininfo, which
