@@ -9,19 +9,12 @@
 #include "app/viewer_fixture.h"
 #include "platform/registry/hive.h"
 #include "support/http_receiver.h"
+#include "support/usage_bodies.h"
 #include "usage/usage_stats.h"
 
 namespace {
 
-std::vector<std::string> FeaturesIn(const std::string& body) {
-  static constexpr std::string_view kKeyText = R"("feature":")";
-  std::vector<std::string> features;
-  for (size_t at = body.find(kKeyText); at != std::string::npos; at = body.find(kKeyText, at)) {
-    at += kKeyText.size();
-    features.push_back(body.substr(at, body.find('"', at) - at));
-  }
-  return features;
-}
+using Quarlo::Test::FeaturesIn;
 
 TEST_F(MainWindowTest, CommandsAreReportedBeforeTheyRunExceptPagingAndZoomSteps) {
   Quarlo::Test::ClearProxyEnvironment();

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "support/http_receiver.h"
+#include "support/usage_bodies.h"
 #include "usage/request_body.h"
 
 namespace {
 
+using Quarlo::Test::FeaturesIn;
 using namespace Quarlo::Usage;
 using namespace std::chrono_literals;
 using Quarlo::Test::HttpReceiver;
@@ -43,17 +45,6 @@ UsageClientOptions OptionsFor(const std::string& url, std::chrono::milliseconds 
 
 std::unique_ptr<UsageClient> StartFor(const HttpReceiver& receiver, std::chrono::milliseconds wake) {
   return UsageClient::Start(OptionsFor(receiver.Url(kCollectTarget), wake));
-}
-
-// The features of a body's feature_use events, in order.
-std::vector<std::string> FeaturesIn(const std::string& body) {
-  static constexpr std::string_view kKey = R"("feature":")";
-  std::vector<std::string> features;
-  for (size_t at = body.find(kKey); at != std::string::npos; at = body.find(kKey, at)) {
-    at += kKey.size();
-    features.push_back(body.substr(at, body.find('"', at) - at));
-  }
-  return features;
 }
 
 size_t EventsIn(const std::string& body) {

@@ -11,11 +11,13 @@
 #include "platform/os_release.h"
 #include "platform/registry/hive.h"
 #include "support/http_receiver.h"
+#include "support/usage_bodies.h"
 #include "support/temp_folder.h"
 #include "usage/client_id.h"
 
 namespace {
 
+using Quarlo::Test::FeaturesIn;
 using namespace Quarlo::Usage;
 using namespace std::chrono_literals;
 using Quarlo::Platform::Hive;
@@ -35,16 +37,6 @@ UsageStart StartFor(const HttpReceiver& receiver) {
   start.keyPath = kKey;
   start.deployment = {"G-TEST000000", "abcdefghij_klmnopqrstu", receiver.Url("/mp/collect")};
   return start;
-}
-
-std::vector<std::string> FeaturesIn(const std::string& body) {
-  static constexpr std::string_view kKeyText = R"("feature":")";
-  std::vector<std::string> features;
-  for (size_t at = body.find(kKeyText); at != std::string::npos; at = body.find(kKeyText, at)) {
-    at += kKeyText.size();
-    features.push_back(body.substr(at, body.find('"', at) - at));
-  }
-  return features;
 }
 
 int64_t SessionIn(const std::string& body) {
