@@ -605,6 +605,16 @@ TEST_F(FileCommandsTest, InTestModeTheDesktopCallsBecomeTraceLines) {
            "properties " + b, "wallpaper " + b, "delete " + b + " recycle"})
     EXPECT_NE(trace.find(line + "\n"), std::string::npos) << line << "\n" << trace;
   EXPECT_EQ(viewer.notices.back(), "‘b.jpg’ was moved to the Trash.");
+  // The permanent delete still asks, and in test mode removes the file as well.
+  const std::string c = folder.At("c.jpg");
+  DialogScript script({ClickButton("Delete permanently")});
+  RunFileCommand(viewer, FileCommand::DeletePermanently, traced);
+  EXPECT_EQ(script.Shown().size(), 1u);
+  EXPECT_NE(TraceText().find("delete " + c + " permanent\n"), std::string::npos) << TraceText();
+  EXPECT_FALSE(std::filesystem::exists(c));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.jpg"});
+  EXPECT_EQ(viewer.notices.back(), "‘c.jpg’ was deleted.");
+  EXPECT_TRUE(shell.calls.empty());
 }
 
 }  // namespace
