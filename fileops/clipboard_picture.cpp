@@ -38,12 +38,16 @@ std::vector<uint8_t> Encode(PixelBytes pixels, uint32_t width, uint32_t height,
 
 }  // namespace
 
+bool FitsTheClipboard(uint32_t width, uint32_t height) {
+  return uint64_t(width) * height <= kMaxClipboardPixels;
+}
+
 ClipboardPixels AssembleFirstFrame(const LoadedPicture* picture) {
   ClipboardPixels out;
   if (!Usable(picture)) return out;
   out.width = uint32_t(picture->width);
   out.height = uint32_t(picture->height);
-  if (uint64_t(out.width) * out.height > kMaxClipboardPixels) {
+  if (!FitsTheClipboard(out.width, out.height)) {
     out.status = ClipboardPictureStatus::TooLarge;
     return out;
   }

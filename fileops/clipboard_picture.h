@@ -19,6 +19,9 @@ enum class ClipboardPictureStatus : int32_t {
   TooLarge = 2,    // above kMaxClipboardPixels
 };
 
+// Whether a picture of this size may go to the clipboard (at most kMaxClipboardPixels).
+bool FitsTheClipboard(uint32_t width, uint32_t height);
+
 struct ClipboardPixels {
   ClipboardPictureStatus status = ClipboardPictureStatus::NotDecoded;
   uint32_t width = 0, height = 0;

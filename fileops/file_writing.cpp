@@ -145,8 +145,16 @@ WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> byt
 int RenameNoReplace(const std::string& from, const std::string& to) {
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  return RenameByLinking(from, to);
+}
+
+int RenameByLinking(const std::string& from, const std::string& to) {
   if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
+  if (unlink(from.c_str()) != 0) {
+    const int error = errno;
+    unlink(to.c_str());
+    return error;
+  }
   return 0;
 }
 

@@ -34,6 +34,11 @@ WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> byt
 // name removed. The errno of the failure (EEXIST for a taken name), or 0.
 int RenameNoReplace(const std::string& from, const std::string& to);
 
+// RenameNoReplace's way on file systems without the no-replace flag: the file gets the new name as a hard
+// link, which fails on a taken name, then loses the old one. When the old name cannot be removed the new
+// link goes again, so the file keeps only its old name, and the errno of that failure is returned.
+int RenameByLinking(const std::string& from, const std::string& to);
+
 // Copies the file at source to dest with its data and modification time. dest is created exclusively,
 // so an existing file is never replaced, and is flushed to disk; on any failure it is removed again and
 // the source is untouched. The errno of the failure (EEXIST for a taken name), or 0.

@@ -17,6 +17,7 @@
 #include "views/notice_bubble.h"
 #include "views/picture_view.h"
 #include "views/welcome_panel.h"
+#include "widget/host.h"
 #include "widget/input/button.h"
 #include "widget/input/label.h"
 #include "widget/input/slider.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using Quarlo::Widget::Point;
+using Quarlo::Widget::Input::Button;
 using Quarlo::Widget::Input::DropDownButton;
 using Quarlo::Widget::Input::ToolbarItem;
 using Quarlo::Widget::Testing::AdvanceHeadlessClock;
@@ -298,6 +300,83 @@ TEST_F(ChromeTest, WelcomeShowsUntilSomethingIsOpenAndItsRecentSectionAfterClosi
   // Closing refills the recent section, now with the folder just seen first.
   EXPECT_EQ(viewer->State().recentButtons, 3u);
   EXPECT_EQ(settings.recent.front(), pics);
+}
+
+class WelcomeRecentTest : public ChromeTest {
+ protected:
+  // The welcome panel's buttons in tree order.
+  std::vector<Button*> PanelButtons() const {
+    App::WelcomePanel* panel = nullptr;
+    Quarlo::Widget::ForEachInTree(viewer->Window()->Root(), [&panel](Quarlo::Widget::Widget* w) {
+      if (!panel) panel = dynamic_cast<App::WelcomePanel*>(w);
+    });
+    std::vector<Button*> buttons;
+    if (!panel) return buttons;
+    Quarlo::Widget::ForEachInTree(panel, [&buttons](Quarlo::Widget::Widget* w) {
+      if (auto* button = dynamic_cast<Button*>(w)) buttons.push_back(button);
+    });
+    return buttons;
+  }
+  // The recent section's buttons: those whose tool tip is a path in the test's folder.
+  std::vector<Button*> RecentButtons() const {
+    std::vector<Button*> recent;
+    for (Button* button : PanelButtons()) {
+      if (button->toolTip.starts_with(folder.Path() + "/")) recent.push_back(button);
+    }
+    return recent;
+  }
+};
+
+TEST_F(WelcomeRecentTest, TwelveRecentEntriesShowTheFirstEight) {
+  for (int i = 12; i >= 1; --i) settings.recent.push_back(folder.At("entry" + std::to_string(i)));
+  Start();
+  EXPECT_EQ(viewer->State().recentButtons, 8u);
+  std::vector<std::string> shown;
+  for (const Button* button : RecentButtons()) shown.push_back(button->Text());
+  EXPECT_EQ(shown, (std::vector<std::string>{"entry12", "entry11", "entry10", "entry9", "entry8", "entry7",
+                                             "entry6", "entry5"}));
+}
+
+TEST_F(WelcomeRecentTest, OnlyAnExistingFolderHasTheFolderIcon) {
+  constexpr char32_t kFolder = U'\uE8B7';
+  constexpr char32_t kPicture = U'\uE8B9';
+  const struct {
+    std::string path;
+    char32_t icon;
+  } cases[] = {
+      {PictureFolder(1, "album"), kFolder},
+      {folder.AddFile("photo.png", Png(4, 4)), kPicture},
+      {folder.AddFile("book.cbz", "zip"), kPicture},
+      {folder.At("gone"), kPicture},
+  };
+  for (const auto& c : cases) settings.recent.push_back(c.path);
+  Start();
+  const auto buttons = RecentButtons();
+  ASSERT_EQ(buttons.size(), std::size(cases));
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(buttons[i]->toolTip, cases[i].path);
+    EXPECT_EQ(uint32_t(buttons[i]->IconGlyph()), uint32_t(cases[i].icon)) << cases[i].path;
+  }
+}
+
+TEST_F(WelcomeRecentTest, ClearListEmptiesTheSectionAndSavesAtOnce) {
+  settings.recent = {folder.At("a"), folder.At("b"), folder.At("c")};
+  ASSERT_TRUE(settings.Save());
+  ASSERT_EQ(Settings::Load().recent.size(), 3u);
+  Start();
+  Button* clear = nullptr;
+  for (Button* button : PanelButtons()) {
+    if (button->Text() == Text(Quarlo::View::TextId::ClearList)) clear = button;
+  }
+  ASSERT_NE(clear, nullptr);
+  clear->Invoke();
+  Application::Instance().DrainPosted();
+  EXPECT_EQ(viewer->State().recentButtons, 0u);
+  EXPECT_TRUE(RecentButtons().empty());
+  EXPECT_TRUE(settings.recent.empty());
+  // The hive already holds the empty list, with the window still open.
+  EXPECT_TRUE(Settings::Load().recent.empty());
+  EXPECT_TRUE(Native().exists);
 }
 
 TEST_F(ChromeTest, OpenAndFolderDialogsOpenWhatWasChosen) {

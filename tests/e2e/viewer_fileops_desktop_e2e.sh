@@ -19,29 +19,49 @@ window=$(timeout 10 xdotool search --sync --onlyvisible --name 'QuarloView$' | h
 [[ -n "$window" ]] || fail "no viewer window"
 xdotool windowfocus --sync "$window"
 
-# Copy picture: the PNG on the X clipboard has the picture's size.
+# Copy picture: the PNG on the X clipboard decodes at the picture's size.
 xdotool key ctrl+c
 wait_for_line '^notice Copied to the clipboard\.$'
 targets=$(timeout 10 xclip -selection clipboard -t TARGETS -o)
 grep -qx 'image/png' <<< "$targets" || fail "no image/png on the clipboard: $targets"
 grep -qx 'image/bmp' <<< "$targets" || fail "no image/bmp on the clipboard: $targets"
 timeout 10 xclip -selection clipboard -t image/png -o > "$QUARLO_E2E_WORK/copied.png"
-size=$(/usr/bin/python3 - "$QUARLO_E2E_WORK/copied.png" <<'PY'
+# The copy is decoded as far as its pixel rows: every chunk's CRC holds, the joined IDAT data inflates to
+# exactly one filter byte and one row of samples per line for its colour type and depth, and its size is
+# the picture's own (read from the file that was opened).
+sizes=$(/usr/bin/python3 - "$QUARLO_E2E_WORK/copied.png" "$pics/a.png" <<'PY'
 import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
-width, height = struct.unpack(">II", data[16:24])
-# Every chunk's CRC must hold, so the PNG decodes as a whole.
-at = 8
-while at < len(data):
-    length, = struct.unpack(">I", data[at:at + 4])
-    kind = data[at + 4:at + 8]
-    assert zlib.crc32(data[at + 4:at + 8 + length]) == struct.unpack(">I", data[at + 8 + length:at + 12 + length])[0]
-    at += 12 + length
-print(f"{width}x{height}")
+
+def chunks(path):
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", f"{path} is not a PNG"
+    at = 8
+    while at < len(data):
+        length, = struct.unpack(">I", data[at:at + 4])
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        crc, = struct.unpack(">I", data[at + 8 + length:at + 12 + length])
+        assert zlib.crc32(kind + body) == crc, f"bad CRC in {kind!r}"
+        yield kind, body
+        at += 12 + length
+
+def decoded_size(path):
+    parts = list(chunks(path))
+    assert parts[0][0] == b"IHDR" and parts[-1][0] == b"IEND", "IHDR first and IEND last"
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", parts[0][1])
+    assert interlace == 0, "interlaced"
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    rows = zlib.decompress(b"".join(body for kind, body in parts if kind == b"IDAT"))
+    stride = 1 + (width * channels * depth + 7) // 8
+    assert len(rows) == height * stride, f"{len(rows)} bytes of rows for {width}x{height}, stride {stride}"
+    assert all(rows[y * stride] <= 4 for y in range(height)), "a row with an unknown filter"
+    return f"{width}x{height}"
+
+width, height = struct.unpack(">II", open(sys.argv[2], "rb").read()[16:24])
+print(decoded_size(sys.argv[1]), f"{width}x{height}")
 PY
 ) || fail "the copied PNG does not decode"
-[[ "$size" == 480x320 ]] || fail "the copied picture is $size, not 480x320"
+read -r size original <<< "$sizes"
+[[ "$size" == "$original" ]] || fail "the copied picture is $size, not $original"
 
 # Delete: the question's default answer moves the picture to the Trash.
 xdotool key Delete

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The file operations in test mode, driven by forwarded commands: the desktop calls become trace lines,
-# Delete still removes the file and the next picture is shown, Rename goes through its dialog and renames
-# on disk and in the list, an album copy lands twice as name and "name (2)", and archive entries are
-# refused by Rename and Delete but handled by SetWallpaper and CopyPath.
+# Delete and DeletePermanently still remove the file and the next picture is shown, Rename goes through its
+# dialog and renames on disk and in the list, an album copy lands twice as name and "name (2)", and archive
+# entries are refused by Rename and Delete but handled by SetWallpaper and CopyPath.
 set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
 
@@ -72,6 +72,18 @@ xdotool key Return
 wait_for_line "^renamed $(re "$pics/c.png") -> $(re "$pics/renamed.png")\$"
 wait_for_line '^show 2/2 renamed\.png$'
 [[ -f "$pics/renamed.png" && ! -e "$pics/c.png" ]] || fail "the rename did not reach the disk: $(ls "$pics")"
+
+# DeletePermanently asks even with ConfirmDelete off; Cancel is the default, so Tab reaches "Delete
+# permanently" first.
+forward DeletePermanently
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Delete$' | head -n1)
+[[ -n "$dialog" ]] || fail "no question before the permanent delete"
+xdotool windowfocus --sync "$dialog"
+xdotool key --delay 80 Tab space
+wait_for_line "^delete $(re "$pics/renamed.png") permanent\$"
+wait_for_line '^notice ‘renamed\.png’ was deleted\.$'
+wait_for_line '^show 1/1 a\.png$'
+[[ ! -e "$pics/renamed.png" ]] || fail "DeletePermanently left the file"
 quit_viewer
 
 # An archive entry: no file of its own to rename or delete, but its path and its bytes can be used.

@@ -35,8 +35,8 @@ wait_for_count '^show 1/3 page 1\.jpg$' 2
 quit_viewer
 grep -qF "  \"$archive\"" "$hive" || fail "the hive holds no recent list with the archive: $(cat "$hive")"
 
-# Outside test mode (this test's own home and instance), the desktop learns of every folder and picture
-# opened, typed as what it is. Without test mode there is no --quit: Ctrl+Q closes the window.
+# Outside test mode (this test's own home and instance), the desktop learns of every folder, picture and
+# archive opened, typed as what it is. Without test mode there is no --quit: Ctrl+Q closes the window.
 unset QUARLO_VIEW_SETTINGS_KEY
 : > "$probe_trace"
 "$QUARLO_BIN/quarloview" "$folder" >> "$QUARLO_E2E_WORK/probe.log" 2>&1 &
@@ -44,6 +44,8 @@ probe_pid=$!
 wait_for_line '^show 1/2 a\.png$' 20
 viewer "$folder/b.png" || fail "the picture was not forwarded"
 wait_for_line '^show 2/2 b\.png$'
+viewer "$archive" || fail "the archive was not forwarded"
+wait_for_line '^show 1/3 page 1\.jpg$'
 
 # in_xbel URI TYPE: waits until the desktop's list holds the entry with its MIME type.
 in_xbel() {
@@ -55,6 +57,7 @@ in_xbel() {
 }
 in_xbel "file://$folder" inode/directory
 in_xbel "file://$folder/b.png" image/png
+in_xbel "file://$archive" application/vnd.comicbook+zip
 window=$(timeout 10 xdotool search --sync --onlyvisible --name 'QuarloView$' | head -n1)
 [[ -n "$window" ]] || fail "no viewer window"
 xdotool windowfocus --sync "$window"

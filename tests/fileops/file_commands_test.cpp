@@ -570,6 +570,17 @@ TEST_F(FileCommandsTest, TheClipboardLimitIsTwoHundredMillionPixels) {
   picture->frames.resize(1);
   EXPECT_EQ(AssembleFirstFrame(picture.get()).status, ClipboardPictureStatus::TooLarge);
   EXPECT_EQ(kMaxClipboardPixels, 20'000ull * 10'000);
+  // Exactly the limit is copied, one pixel more is not; sizes whose product overflows 32 bits are refused.
+  const struct {
+    uint32_t width, height;
+    bool fits;
+  } sizes[] = {
+      {20'000, 10'000, true},  {200'000'000, 1, true},          {1, 200'000'000, true},
+      {200'000'001, 1, false}, {1, 200'000'001, false},         {20'000, 10'001, false},
+      {65'536, 65'536, false}, {UINT32_MAX, UINT32_MAX, false},
+  };
+  for (const auto& s : sizes)
+    EXPECT_EQ(FitsTheClipboard(s.width, s.height), s.fits) << s.width << "x" << s.height;
 }
 
 // --- Test mode ---
@@ -594,6 +605,16 @@ TEST_F(FileCommandsTest, InTestModeTheDesktopCallsBecomeTraceLines) {
            "properties " + b, "wallpaper " + b, "delete " + b + " recycle"})
     EXPECT_NE(trace.find(line + "\n"), std::string::npos) << line << "\n" << trace;
   EXPECT_EQ(viewer.notices.back(), "‘b.jpg’ was moved to the Trash.");
+  // The permanent delete still asks, and in test mode removes the file as well.
+  const std::string c = folder.At("c.jpg");
+  DialogScript script({ClickButton("Delete permanently")});
+  RunFileCommand(viewer, FileCommand::DeletePermanently, traced);
+  EXPECT_EQ(script.Shown().size(), 1u);
+  EXPECT_NE(TraceText().find("delete " + c + " permanent\n"), std::string::npos) << TraceText();
+  EXPECT_FALSE(std::filesystem::exists(c));
+  EXPECT_EQ(Names(), std::vector<std::string>{"a.jpg"});
+  EXPECT_EQ(viewer.notices.back(), "‘c.jpg’ was deleted.");
+  EXPECT_TRUE(shell.calls.empty());
 }
 
 }  // namespace

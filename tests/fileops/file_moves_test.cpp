@@ -79,6 +79,46 @@ TEST(FileMovesTest, ACopyIntoAReadOnlyFolderFailsAndLeavesNothing) {
   EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
 }
 
+ino_t InodeOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+nlink_t LinksOf(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 ? info.st_nlink : 0;
+}
+
+// The way renames take on file systems without renameat2's no-replace flag, run here directly since the
+// test's own disk has the flag.
+TEST(FileMovesTest, TheLinkingFallbackRenamesTheFileButNeverReplacesOne) {
+  Quarlo::Test::TempFolder folder;
+  const std::string source = folder.AddFile("a.jpg", "picture");
+  const ino_t inode = InodeOf(source);
+  const std::string taken = folder.AddFile("b.jpg", "other");
+  EXPECT_EQ(RenameByLinking(source, taken), EEXIST);
+  EXPECT_EQ(Quarlo::Test::FileContent(taken), "other");
+  EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
+  EXPECT_EQ(LinksOf(source), 1u);
+
+  ASSERT_EQ(RenameByLinking(source, folder.At("c.jpg")), 0);
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"b.jpg", "c.jpg"}));
+  EXPECT_EQ(InodeOf(folder.At("c.jpg")), inode);
+  EXPECT_EQ(LinksOf(folder.At("c.jpg")), 1u);
+}
+
+TEST(FileMovesTest, TheLinkingFallbackWhoseOldNameCannotGoTakesTheNewNameBack) {
+  Quarlo::Test::TempFolder folder;
+  const std::string source = folder.AddFile("pics/a.jpg", "picture");
+  const std::string album = folder.AddFolder("album");
+  Quarlo::Test::LockedFolder locked(folder.At("pics"));
+  if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
+  EXPECT_NE(RenameByLinking(source, album + "/a.jpg"), 0);
+  EXPECT_TRUE(Names(album).empty());
+  EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
+  EXPECT_EQ(LinksOf(source), 1u);
+}
+
 TEST(FileMovesTest, AMissingSourceOrFolderFails) {
   Quarlo::Test::TempFolder folder;
   const std::string source = folder.AddFile("a.jpg", "picture");
