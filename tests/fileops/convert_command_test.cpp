@@ -1,5 +1,6 @@
 // The Convert images command driven through its dialogs in headless windows: the options dialog, the
-// progress dialog while the worker runs (its label, its Cancel), and the summary with "Open folder".
+// progress dialog while the worker runs (its label, its Cancel), the summary with "Open folder", and
+// whether the window reads its folder again afterwards.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "support/fixture_pictures.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
+#include "widget/input/radio_button.h"
 
 namespace Quarlo::View {
 namespace {
@@ -26,10 +28,11 @@ namespace Fx = Quarlo::Test;
 using Testing::ClickButton;
 using Testing::DialogAction;
 using Testing::DialogScript;
+using Testing::Find;
 using Testing::PressEnter;
 using Testing::WhenALabelReads;
 
-constexpr int kCancel = 96, kClose = 64, kOpenFolder = 177;
+constexpr int kCancel = 96, kClose = 64, kOpenFolder = 177, kAllInFolder = 143;
 
 // The trace file and test mode are read once per process, so they are set before anything reads them.
 const std::string& TraceFile() {
@@ -130,6 +133,18 @@ PictureList MakeSource(Fx::TempFolder& folder, const std::vector<Sample>& sample
   return opened.list;
 }
 
+// Picks "All N images in this folder", then converts with Enter.
+DialogAction ConvertAll(size_t count) {
+  return [count](W::Window& dialog) {
+    const std::string text = FormatText(kAllInFolder, {std::to_string(count)});
+    auto* all = Find<W::Input::RadioButton>(
+        dialog, [&](W::Input::RadioButton* radio) { return radio->Text() == text; });
+    ASSERT_NE(all, nullptr) << text;
+    all->Click();
+    PressEnter()(dialog);
+  };
+}
+
 DialogAction LetItRun() {
   return [](W::Window&) {};
 }
@@ -193,6 +208,79 @@ TEST(ConvertCommandTest, TheProgressLabelMovesAndCancelStopsAfterThePictureInPro
   EXPECT_NE(written.find("convert summary information | " + cancelled + "\n"), std::string::npos) << written;
   EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"p1.gif", "p1.png", "p2.gif", "p2.png", "p3.gif",
                                                             "p3.png", "p4.png", "p5.png"}));
+}
+
+// The window reads its folder again only when a picture was converted into it: not after a run that
+// converted nothing, cancelled or not, and never for an archive, whose folder the list does not show.
+TEST(ConvertCommandTest, TheFolderIsReadAgainOnlyWhenAPictureWasConvertedIntoIt) {
+  struct Case {
+    const char* what;
+    std::vector<Sample> pictures;
+    bool archive;
+    ConvertFormat format;
+    std::vector<DialogAction> answers;
+    const char* summary;  // the run's last trace line; empty when nothing ran
+    int reloads;
+  };
+  const DialogAction cancel = ClickButton(Text(kCancel)), close = ClickButton(Text(kClose));
+  // The label names the second picture once the first is done: the worker has started on it, and a cancel
+  // then lets it finish and starts no other. (A cancel at once may come before the worker starts at all.)
+  const DialogAction cancelAtSecond = WhenALabelReads("p2.png", cancel);
+  const Case cases[] = {
+      {"converted",
+       {Sample::Good},
+       false,
+       ConvertFormat::Jpeg,
+       {PressEnter(), LetItRun(), close},
+       "convert summary information | 1 images were converted.",
+       1},
+      {"the one picture is damaged",
+       {Sample::Damaged, Sample::Good},
+       false,
+       ConvertFormat::Jpeg,
+       {PressEnter(), LetItRun(), close},
+       "convert summary warning | 0 images were converted and 1 failed.\\nFirst failure: p1.png",
+       0},
+      {"cancelled while the second picture fails",
+       {Sample::Damaged, Sample::SlowNoWebp, Sample::Good},
+       false,
+       ConvertFormat::WebP,
+       {ConvertAll(3), cancelAtSecond, close},
+       "convert summary warning | Conversion canceled. 0 images were converted before that.",
+       0},
+      {"cancelled after two pictures",
+       {Sample::Good, Sample::Slow, Sample::Good},
+       false,
+       ConvertFormat::Jpeg,
+       {ConvertAll(3), cancelAtSecond, close},
+       "convert summary information | Conversion canceled. 2 images were converted before that.",
+       1},
+      {"a picture of an archive",
+       {Sample::Good},
+       true,
+       ConvertFormat::Jpeg,
+       {PressEnter(), LetItRun(), close},
+       "convert summary information | 1 images were converted.",
+       0},
+      {"the options dialog cancelled", {Sample::Good}, false, ConvertFormat::Jpeg, {cancel}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TraceWatch trace;
+    Fx::TempFolder folder;
+    FakeViewer viewer;
+    viewer.list = MakeSource(folder, c.pictures, c.archive);
+    viewer.settings.convertFormat = c.format;
+    DialogScript script(c.answers);
+    RunConvertCommand(viewer);
+    EXPECT_EQ(script.Shown().size(), c.answers.size());
+    EXPECT_EQ(viewer.reloads, c.reloads);
+    const std::string written = trace.Written();
+    const size_t last = written.rfind("convert ");
+    EXPECT_EQ(last == std::string::npos ? "" : written.substr(last),
+              *c.summary ? c.summary + std::string("\n") : "")
+        << written;
+  }
 }
 
 }  // namespace
