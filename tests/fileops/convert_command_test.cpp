@@ -45,6 +45,12 @@ const std::string& TraceFile() {
   return file;
 }
 
+// The dialogs are answered by their English texts, which the tests look up before they run.
+class English : public ::testing::Environment {
+  void SetUp() override { SetKoreanStrings(false); }
+};
+const auto* const kEnglish = ::testing::AddGlobalTestEnvironment(new English);
+
 std::string TraceText() {
   std::ifstream in(TraceFile());
   return {std::istreambuf_iterator<char>(in), {}};
@@ -53,7 +59,7 @@ std::string TraceText() {
 // The trace lines written while it lives; the file is removed with the last one.
 class TraceWatch {
  public:
-  TraceWatch() : start_(TraceText().size()) { SetKoreanStrings(false); }
+  TraceWatch() : start_(TraceText().size()) {}
   ~TraceWatch() { std::filesystem::remove(TraceFile()); }
   std::string Written() const { return TraceText().substr(start_); }
 

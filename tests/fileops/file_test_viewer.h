@@ -117,8 +117,9 @@ inline DialogAction ClickButton(const std::string& text) {
   return [text](W::Window& dialog) {
     W::Input::Button* button =
         Find<W::Input::Button>(dialog, [&](W::Input::Button* b) { return b->Text() == text; });
-    ASSERT_NE(button, nullptr) << text;
-    button->Click();
+    if (button) return button->Click();
+    ADD_FAILURE() << "no button " << text;
+    dialog.EndModal(2);  // closed, so that the test goes on to report instead of waiting for ever
   };
 }
 
