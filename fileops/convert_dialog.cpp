@@ -29,7 +29,7 @@ using W::Input::RadioButton;
 
 constexpr float kDialogWidth = 480;
 constexpr float kRowSpacing = 8;
-constexpr float kLabelColumn = 120;
+constexpr float kLabelColumn = 140;
 constexpr float kNumberWidth = 110;
 constexpr float kFolderBoxWidth = 330;
 constexpr int kTitle = 139;
@@ -158,8 +158,10 @@ class OptionsDialog {
     resize_->SetSelected(int(o.resize));
     resize_->SetAccessibleName(Text(kResize));
     valueLine_ = AddLine(content);
-    valueLabel_ = valueLine_->AddChild(W::Kit::MakeLabel(std::string(), false));
-    valueLabel_->SetVerticalAlignment(W::Alignment::Center);
+    // The value's caption is the longest ("Max width × height (pixels)"): it wraps inside the column
+    // instead of pushing its boxes out of line with the controls above.
+    valueLabel_ = valueLine_->AddChild(LineLabel(std::string()));
+    valueLabel_->SetWrap(true);
     longEdge_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.longEdge, Text(kLongSideLabel));
     percent_ = AddNumber(valueLine_, kMinPercent, kMaxPercent, o.percent, Text(kPercentLabel));
     boxWidth_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.boxWidth, Text(kBoxLabel));

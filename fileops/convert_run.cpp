@@ -105,8 +105,10 @@ uint64_t RunConvertJob(W::NativeHandle owner, const std::shared_ptr<ConvertJob>&
         " failed=" + std::to_string(summary.failed));
   const W::Kit::MessageKind kind =
       summary.failed > 0 ? W::Kit::MessageKind::Warning : W::Kit::MessageKind::Information;
-  if (W::Kit::AskChoice(owner, Text(kTitle), SummaryText(summary), {Text(kOpenFolder), Text(kClose)}, 1,
-                        kind) == 0)
+  const std::string text = SummaryText(summary);
+  Trace(std::string("convert summary ") + (kind == W::Kit::MessageKind::Warning ? "warning" : "information") +
+        " | " + text);
+  if (W::Kit::AskChoice(owner, Text(kTitle), text, {Text(kOpenFolder), Text(kClose)}, 1, kind) == 0)
     OpenDestinationFolder(job->destination);
   return summary.converted;
 }

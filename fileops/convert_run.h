@@ -22,9 +22,10 @@ struct ConvertSummary {
 std::string SummaryText(const ConvertSummary& summary);
 
 // Converts the job's pictures on a worker thread while a progress dialog with a Cancel button shows
-// over owner, then shows the summary with "Open folder". Writes the trace lines "convert N to FOLDER"
-// and "convert done converted=N failed=M". Returns the number of pictures converted. Called on the
-// user-interface thread; returns once the worker has ended.
+// over owner, then shows the summary with "Open folder". Writes the trace lines "convert N to FOLDER",
+// "convert done converted=N failed=M" and "convert summary KIND | TEXT" (KIND "warning" when a picture
+// failed, else "information"). Returns the number of pictures converted. Called on the user-interface
+// thread; returns once the worker has ended.
 uint64_t RunConvertJob(Widget::NativeHandle owner, const std::shared_ptr<ConvertJob>& job);
 
 // Shows folder in the file manager; in test mode writes the trace line "open FOLDER" instead.

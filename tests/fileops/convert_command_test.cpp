@@ -1,5 +1,6 @@
 // The Convert images command driven through its dialogs in headless windows: the options dialog, the
-// progress dialog while the worker runs, and the summary with "Open folder".
+// progress dialog while the worker runs (its label, its Cancel), the summary with "Open folder", and
+// whether the window reads its folder again afterwards.
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,28 @@
 #include "core/picture_list.h"
 #include "core/settings.h"
 #include "core/strings.h"
+#include "fileops/convert_job.h"
+#include "fileops/convert_run.h"
+#include "fileops/file_test_viewer.h"
 #include "fileops/viewer_link.h"
 #include "support/fixture_pictures.h"
-#include "support/headless_window.h"
-#include "support/input_events.h"
 #include "support/temp_folder.h"
-#include "widget/application.h"
-#include "widget/input/button.h"
-#include "widget/input/virtual_keys.h"
-#include "widget/kit/kit_settings.h"
-#include "widget/window.h"
+#include "support/zip_builder.h"
+#include "widget/input/radio_button.h"
 
 namespace Quarlo::View {
 namespace {
 
 namespace W = Quarlo::Widget;
+namespace Fx = Quarlo::Test;
+using Testing::ClickButton;
+using Testing::DialogAction;
+using Testing::DialogScript;
+using Testing::Find;
+using Testing::PressEnter;
+using Testing::WhenALabelReads;
+
+constexpr int kCancel = 96, kClose = 64, kOpenFolder = 177, kAllInFolder = 143;
 
 // The trace file and test mode are read once per process, so they are set before anything reads them.
 const std::string& TraceFile() {
@@ -37,9 +45,34 @@ const std::string& TraceFile() {
   return file;
 }
 
+// The dialogs are answered by their English texts, which the tests look up before they run.
+class English : public ::testing::Environment {
+  void SetUp() override { SetKoreanStrings(false); }
+};
+const auto* const kEnglish = ::testing::AddGlobalTestEnvironment(new English);
+
 std::string TraceText() {
   std::ifstream in(TraceFile());
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The trace lines written while it lives; the file is removed with the last one.
+class TraceWatch {
+ public:
+  TraceWatch() : start_(TraceText().size()) {}
+  ~TraceWatch() { std::filesystem::remove(TraceFile()); }
+  std::string Written() const { return TraceText().substr(start_); }
+
+ private:
+  size_t start_;
+};
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class FakeViewer : public ViewerLink {
@@ -51,6 +84,7 @@ class FakeViewer : public ViewerLink {
   W::Window owner;
   int saves = 0, reloads = 0;
 
+  FakeViewer() { owner.Create(W::WindowOptions{}); }
   const PictureList* OpenList() const override { return &list; }
   size_t CurrentIndex() const override { return current; }
   bool SlideShowRunning() const override { return slideShow; }
@@ -65,56 +99,194 @@ class FakeViewer : public ViewerLink {
   void Notice(const std::string&) override {}
 };
 
-// Answers each dialog as it shows: Enter in the options dialog, nothing while converting, and the
-// summary's button with the given text.
-void AnswerDialogs(std::vector<std::string>& titles, std::string& summaryButton) {
-  W::Kit::SettingsRecord().onDialogShown = [&titles, &summaryButton](W::Window& dialog,
-                                                                     const std::string& title) {
-    titles.push_back(title);
-    W::Window* window = &dialog;
-    if (title == Text(172)) return;
-    const bool summary = titles.size() > 1;
-    W::Input::Button* chosen = nullptr;
-    if (summary) {
-      ForEachInTree(dialog.Root(), [&](W::Widget* w) {
-        if (auto* b = dynamic_cast<W::Input::Button*>(w); b && b->Text() == summaryButton) chosen = b;
-      });
+enum class Sample { Good, Damaged, Slow, SlowNoWebp };
+
+// Slow pictures keep the worker busy long enough for a dialog's answer to arrive while it converts them.
+std::vector<uint8_t> SampleBytes(Sample sample) {
+  switch (sample) {
+    case Sample::Good:
+      return Fx::EncodePng(Fx::RgbaImage::Filled(20, 10, 5, 6, 7));
+    case Sample::Damaged: {
+      std::vector<uint8_t> bytes = Fx::EncodePng(Fx::RgbaImage::Filled(20, 10, 5, 6, 7));
+      bytes.resize(8);  // the signature, nothing after it
+      return bytes;
     }
-    W::Application::Instance().Post([window, chosen] {
-      if (chosen) return chosen->Click();
-      W::Testing::HeadlessWindow::Of(*window).KeyDown(W::Testing::Key(W::Vk::Enter));
-    });
+    case Sample::Slow:
+      return Fx::EncodePng(Fx::RgbaImage::Photo(2400, 1600));
+    case Sample::SlowNoWebp:  // WebP holds at most 16,383 pixels a side: this fails once it is decoded
+      return Fx::EncodePng(Fx::RgbaImage::Filled(20000, 500, 10, 20, 30));
+  }
+  return {};
+}
+
+// The pictures as "p1.png", "p2.png", ... in the folder, or in the archive "book.cbz" there; the opened
+// list.
+PictureList MakeSource(Fx::TempFolder& folder, const std::vector<Sample>& samples, bool archive) {
+  std::vector<Fx::ZipTestEntry> entries;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const std::string name = "p" + std::to_string(i + 1) + ".png";
+    if (archive) {
+      entries.push_back({name, SampleBytes(samples[i])});
+    } else {
+      folder.AddFile(name, std::span<const uint8_t>(SampleBytes(samples[i])));
+    }
+  }
+  const std::string location =
+      archive ? folder.AddFile("book.cbz", std::span<const uint8_t>(Fx::BuildZip(entries).bytes))
+              : folder.Path();
+  OpenedSource opened = OpenSource(location, "");
+  EXPECT_TRUE(opened.outcome.succeeded);
+  return opened.list;
+}
+
+// Picks "All N images in this folder", then converts with Enter.
+DialogAction ConvertAll(size_t count) {
+  return [count](W::Window& dialog) {
+    const std::string text = FormatText(kAllInFolder, {std::to_string(count)});
+    auto* all = Find<W::Input::RadioButton>(
+        dialog, [&](W::Input::RadioButton* radio) { return radio->Text() == text; });
+    ASSERT_NE(all, nullptr) << text;
+    all->Click();
+    PressEnter()(dialog);
   };
 }
 
+DialogAction LetItRun() {
+  return [](W::Window&) {};
+}
+
 TEST(ConvertCommandTest, ConvertsTheCurrentPictureAndOpensItsFolder) {
-  TraceFile();
-  SetKoreanStrings(false);
-  Quarlo::Test::TempFolder folder;
-  const std::vector<uint8_t> png = Quarlo::Test::EncodePng(Quarlo::Test::RgbaImage::Filled(20, 10, 5, 6, 7));
-  folder.AddFile("a.png", std::span<const uint8_t>(png));
-  folder.AddFile("b.png", std::span<const uint8_t>(png));
+  TraceWatch trace;
+  Fx::TempFolder folder;
   FakeViewer viewer;
-  viewer.owner.Create(W::WindowOptions{});
-  viewer.list = OpenSource(folder.Path(), "").list;
+  viewer.list = MakeSource(folder, {Sample::Good, Sample::Good}, false);
   viewer.current = 1;
   viewer.settings.convertFormat = ConvertFormat::Gif;
-  std::vector<std::string> titles;
-  std::string button = Text(177);
-  AnswerDialogs(titles, button);
+  DialogScript script({PressEnter(), LetItRun(), ClickButton(Text(kOpenFolder))});
   RunConvertCommand(viewer);
-  W::Kit::SettingsRecord() = W::Kit::KitSettings{};
   EXPECT_FALSE(viewer.slideShow);
-  EXPECT_TRUE(std::filesystem::exists(folder.At("b.gif")));
-  EXPECT_FALSE(std::filesystem::exists(folder.At("a.gif")));
+  EXPECT_TRUE(std::filesystem::exists(folder.At("p2.gif")));
+  EXPECT_FALSE(std::filesystem::exists(folder.At("p1.gif")));
+  std::vector<std::string> titles;
+  for (const Testing::ShownDialog& shown : script.Shown()) titles.push_back(shown.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"Convert images", "Converting", "Convert images"}));
   EXPECT_EQ(viewer.saves, 1);
   EXPECT_EQ(viewer.reloads, 1);
-  const std::string trace = TraceText();
-  EXPECT_NE(trace.find("convert 1 to " + folder.Path() + "\n"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("convert done converted=1 failed=0\n"), std::string::npos) << trace;
-  EXPECT_NE(trace.find("open " + folder.Path() + "\n"), std::string::npos) << trace;
-  std::filesystem::remove(TraceFile());
+  const std::string written = trace.Written();
+  EXPECT_NE(written.find("convert 1 to " + folder.Path() + "\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("convert done converted=1 failed=0\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("convert summary information | 1 images were converted.\n"), std::string::npos)
+      << written;
+  EXPECT_NE(written.find("open " + folder.Path() + "\n"), std::string::npos) << written;
+}
+
+TEST(ConvertCommandTest, TheProgressLabelMovesAndCancelStopsAfterThePictureInProgress) {
+  TraceWatch trace;
+  Fx::TempFolder folder;
+  ConvertSource source;
+  source.items =
+      MakeSource(folder, {Sample::Good, Sample::Good, Sample::Slow, Sample::Good, Sample::Good}, false).items;
+  source.folder = folder.Path();
+  ConvertOptions options;
+  options.format = ConvertFormat::Gif;
+  const std::shared_ptr<ConvertJob> job = MakeConvertJob(source, options, true);
+  // Cancel is clicked once the label names the slow third picture, read as it was then.
+  std::vector<std::string> atCancel;
+  DialogScript script({WhenALabelReads("p3.png",
+                                       [&atCancel](W::Window& dialog) {
+                                         atCancel = Testing::LabelTexts(dialog);
+                                         ClickButton(Text(kCancel))(dialog);
+                                       }),
+                       ClickButton(Text(kClose))});
+  W::Window owner;
+  owner.Create(W::WindowOptions{});
+  // The third picture was in progress when Cancel was clicked: it is finished, and nothing after it starts.
+  EXPECT_EQ(RunConvertJob(owner.Handle(), job), 3u);
+  EXPECT_EQ(job->done.load(), 3u);
+  ASSERT_EQ(script.Shown().size(), 2u);
+  EXPECT_EQ(script.Shown()[0].title, "Converting");
+  EXPECT_EQ(script.Shown()[0].texts, std::vector<std::string>{"1 / 5: p1.png"});
+  EXPECT_EQ(atCancel, std::vector<std::string>{"3 / 5: p3.png"});
+  const std::string cancelled = "Conversion canceled. 3 images were converted before that.";
+  EXPECT_EQ(script.Shown()[1].texts, std::vector<std::string>{cancelled});
+  const std::string written = trace.Written();
+  EXPECT_NE(written.find("convert done converted=3 failed=0\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("convert summary information | " + cancelled + "\n"), std::string::npos) << written;
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"p1.gif", "p1.png", "p2.gif", "p2.png", "p3.gif",
+                                                            "p3.png", "p4.png", "p5.png"}));
+}
+
+// The window reads its folder again only when a picture was converted into it: not after a run that
+// converted nothing, cancelled or not, and never for an archive, whose folder the list does not show.
+TEST(ConvertCommandTest, TheFolderIsReadAgainOnlyWhenAPictureWasConvertedIntoIt) {
+  struct Case {
+    const char* what;
+    std::vector<Sample> pictures;
+    bool archive;
+    ConvertFormat format;
+    std::vector<DialogAction> answers;
+    const char* summary;  // the run's last trace line; empty when nothing ran
+    int reloads;
+  };
+  const DialogAction cancel = ClickButton(Text(kCancel)), close = ClickButton(Text(kClose));
+  // The label names the second picture once the first is done: the worker has started on it, and a cancel
+  // then lets it finish and starts no other. (A cancel at once may come before the worker starts at all.)
+  const DialogAction cancelAtSecond = WhenALabelReads("p2.png", cancel);
+  const Case cases[] = {
+      {"converted",
+       {Sample::Good},
+       false,
+       ConvertFormat::Jpeg,
+       {PressEnter(), LetItRun(), close},
+       "convert summary information | 1 images were converted.",
+       1},
+      {"the one picture is damaged",
+       {Sample::Damaged, Sample::Good},
+       false,
+       ConvertFormat::Jpeg,
+       {PressEnter(), LetItRun(), close},
+       "convert summary warning | 0 images were converted and 1 failed.\\nFirst failure: p1.png",
+       0},
+      {"cancelled while the second picture fails",
+       {Sample::Damaged, Sample::SlowNoWebp, Sample::Good},
+       false,
+       ConvertFormat::WebP,
+       {ConvertAll(3), cancelAtSecond, close},
+       "convert summary warning | Conversion canceled. 0 images were converted before that.",
+       0},
+      {"cancelled after two pictures",
+       {Sample::Good, Sample::Slow, Sample::Good},
+       false,
+       ConvertFormat::Jpeg,
+       {ConvertAll(3), cancelAtSecond, close},
+       "convert summary information | Conversion canceled. 2 images were converted before that.",
+       1},
+      {"a picture of an archive",
+       {Sample::Good},
+       true,
+       ConvertFormat::Jpeg,
+       {PressEnter(), LetItRun(), close},
+       "convert summary information | 1 images were converted.",
+       0},
+      {"the options dialog cancelled", {Sample::Good}, false, ConvertFormat::Jpeg, {cancel}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TraceWatch trace;
+    Fx::TempFolder folder;
+    FakeViewer viewer;
+    viewer.list = MakeSource(folder, c.pictures, c.archive);
+    viewer.settings.convertFormat = c.format;
+    DialogScript script(c.answers);
+    RunConvertCommand(viewer);
+    EXPECT_EQ(script.Shown().size(), c.answers.size());
+    EXPECT_EQ(viewer.reloads, c.reloads);
+    const std::string written = trace.Written();
+    const size_t last = written.rfind("convert ");
+    EXPECT_EQ(last == std::string::npos ? "" : written.substr(last),
+              *c.summary ? c.summary + std::string("\n") : "")
+        << written;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/imaging/exif.h"
 #include "support/fixture_pictures.h"
 #include "support/gif_builder.h"
+#include "support/special_folders.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
 
@@ -267,6 +268,12 @@ TEST(ConvertOneTest, WriteFailuresLeaveNothingBehind) {
   c.job.destination = c.folder.Path();
   EXPECT_FALSE(ConvertOne(c.job, {std::string(254, 'n') + ".png", source, 0, 0, 0}));  // name too long
   EXPECT_EQ(Names(c.folder.Path()), std::vector<std::string>{"photo.png"});
+  // A read-only destination, last: where no folder can be made read-only only this case is skipped.
+  c.job.destination = c.folder.AddFolder("locked");
+  Fx::LockedFolder locked(c.job.destination);
+  if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
+  EXPECT_FALSE(c.Convert(source));
+  EXPECT_TRUE(Names(c.job.destination).empty());
 }
 
 TEST(ConvertOneTest, ACancelStopsTheRunAfterThePictureInProgress) {

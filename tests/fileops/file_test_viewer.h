@@ -3,9 +3,12 @@
 // its list as the controller does, a desktop shell that records its calls, and scripted answers to the
 // dialogs the commands show.
 
+#include <chrono>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/loaded_picture.h"
@@ -114,8 +117,9 @@ inline DialogAction ClickButton(const std::string& text) {
   return [text](W::Window& dialog) {
     W::Input::Button* button =
         Find<W::Input::Button>(dialog, [&](W::Input::Button* b) { return b->Text() == text; });
-    ASSERT_NE(button, nullptr) << text;
-    button->Click();
+    if (button) return button->Click();
+    ADD_FAILURE() << "no button " << text;
+    dialog.EndModal(2);  // closed, so that the test goes on to report instead of waiting for ever
   };
 }
 
@@ -123,6 +127,34 @@ inline DialogAction PressEnter() {
   return [](W::Window& dialog) {
     W::Testing::HeadlessWindow::Of(dialog).KeyDown(W::Testing::Key(W::Vk::Enter));
   };
+}
+
+// Looks at a running dialog from the loop, as a person watching it would, until one of its labels reads
+// text (or contains it), then answers it with action. When the dialog closes first nothing is done: the
+// test's own checks tell what happened instead.
+class LabelWatch : public std::enable_shared_from_this<LabelWatch> {
+ public:
+  LabelWatch(W::Window& dialog, std::string text, DialogAction action)
+      : dialog_(dialog), alive_(dialog.AliveToken()), text_(std::move(text)), action_(std::move(action)) {}
+
+  void Look() {
+    if (alive_.expired()) return;
+    for (const std::string& shown : LabelTexts(dialog_)) {
+      if (shown.find(text_) != std::string::npos) return action_(dialog_);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    W::Application::Instance().Post([self = shared_from_this()] { self->Look(); });
+  }
+
+ private:
+  W::Window& dialog_;
+  std::weak_ptr<const char> alive_;
+  std::string text_;
+  DialogAction action_;
+};
+
+inline DialogAction WhenALabelReads(const std::string& text, const DialogAction& action) {
+  return [text, action](W::Window& dialog) { std::make_shared<LabelWatch>(dialog, text, action)->Look(); };
 }
 
 // Answers the dialogs the commands show, in order, with the actions given; records each one. A dialog

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/special_folders.h"
 #include "support/temp_folder.h"
 
 namespace Quarlo::View {
@@ -110,14 +111,18 @@ TEST(FileWritingTest, MissingFoldersAndOverlongNamesFail) {
   EXPECT_TRUE(Names(folder.Path()).empty());
 }
 
+// Neither a new name nor a replaced one gets through, and the file already there stays as it was.
 TEST(FileWritingTest, AReadOnlyFolderFails) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   Quarlo::Test::TempFolder folder;
-  const std::string locked = folder.AddFolder("locked");
-  ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
-  EXPECT_FALSE(WriteReplacing(locked + "/out.jpg", Bytes("x"), false).Ok());
-  EXPECT_TRUE(Names(locked).empty());
-  chmod(locked.c_str(), 0755);
+  const std::string kept = folder.AddFile("locked/out.jpg", "old");
+  Quarlo::Test::LockedFolder locked(folder.At("locked"));
+  if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
+  const WriteResult replaced = WriteReplacing(kept, Bytes("new"), true);
+  EXPECT_EQ(replaced.status, WriteStatus::Failed);
+  EXPECT_TRUE(replaced.error == EACCES || replaced.error == EPERM) << replaced.error;
+  EXPECT_FALSE(WriteReplacing(folder.At("locked/new.jpg"), Bytes("x"), false).Ok());
+  EXPECT_EQ(Quarlo::Test::FileContent(kept), "old");
+  EXPECT_EQ(Names(folder.At("locked")), std::vector<std::string>{"out.jpg"});
 }
 
 TEST(FileWritingTest, SameFileComparesIdentityNotNames) {
