@@ -9,11 +9,6 @@
 #include "core/strings.h"
 
 namespace App {
-namespace {
-
-constexpr int kBookmarkAdded = 48;
-
-}  // namespace
 
 void AddBookmark(BookmarkHost& host) {
   std::optional<Quarlo::View::Bookmark> bookmark =
@@ -21,7 +16,7 @@ void AddBookmark(BookmarkHost& host) {
   if (!bookmark) return;
   PutBookmark(host.SettingsRecord().bookmarks, std::move(*bookmark));
   host.SaveSettings();
-  host.ShowNotice(Quarlo::View::Text(kBookmarkAdded));
+  host.ShowNotice(Quarlo::View::Text(Quarlo::View::TextId::BookmarkAdded));
 }
 
 void OpenBookmarks(BookmarkHost& host) {

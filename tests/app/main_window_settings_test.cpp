@@ -6,7 +6,6 @@
 #include "support/named_widgets.h"
 #include "viewer_fixture.h"
 #include "views/settings_dialog.h"
-#include "views/settings_text_ids.h"
 #include "widget/input/check_box.h"
 #include "widget/input/combo_box.h"
 #include "widget/input/number_box.h"
@@ -16,6 +15,7 @@
 namespace {
 
 using Quarlo::View::PageMode;
+using Quarlo::View::TextId;
 namespace W = Quarlo::Widget;
 namespace In = Quarlo::Widget::Input;
 
@@ -34,7 +34,7 @@ class MainWindowSettingsTest : public MainWindowTest {
       shown = true;
       Application::Instance().Post([dialog, act] {
         act(*dialog);
-        FindNamed<In::Button>(dialog->Root(), Text(97))->Click();
+        FindNamed<In::Button>(dialog->Root(), Text(TextId::Ok))->Click();
       });
     };
     viewer->RunCommand(CommandId::Settings);
@@ -45,7 +45,7 @@ class MainWindowSettingsTest : public MainWindowTest {
 
   static void PickLayout(App::SettingsDialog& dialog, PageMode mode) {
     auto* layout =
-        FindNamed<In::ComboBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(App::SettingsText::kLayout));
+        FindNamed<In::ComboBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(TextId::PageLayout));
     ASSERT_NE(layout, nullptr);
     layout->SetSelected(static_cast<int>(mode));
   }
@@ -67,7 +67,7 @@ TEST_F(MainWindowSettingsTest, ChangingTheGapReshowsTheSpreadAtItsZoom) {
 
   ChangeSettings([](App::SettingsDialog& dialog) {
     auto* gap =
-        FindNamed<In::NumberBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(App::SettingsText::kPageGap));
+        FindNamed<In::NumberBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(TextId::PageGap));
     ASSERT_NE(gap, nullptr);
     gap->Box().SetText("40");
   });
@@ -125,8 +125,8 @@ TEST_F(MainWindowSettingsTest, ANewPairingStartsTheSpreadAfresh) {
   ASSERT_EQ(viewer->Current(), 3u);
 
   ChangeSettings([](App::SettingsDialog& dialog) {
-    auto* cover = FindNamed<In::CheckBox>(&dialog.PageContainer(App::SettingsPage::Pages),
-                                          Text(App::SettingsText::kCoverAlone));
+    auto* cover =
+        FindNamed<In::CheckBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(TextId::CoverAlone));
     ASSERT_NE(cover, nullptr);
     cover->Click();
   });
