@@ -48,7 +48,8 @@ std::string AlbumFolder(ViewerLink& viewer, int slot) {
       Kit::PickFolder(viewer.OwnerWindow(), FormatText(TextId::ChooseAlbumFolder, {number}), folder);
   if (!picked.ok) return {};
   settings.albums[size_t(slot)] = picked.path;
-  viewer.SaveSettings();
+  // Only the settings dialog speaks of a failed save; the chosen folder serves this run either way.
+  static_cast<void>(viewer.SaveSettings());
   return picked.path;
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "app/viewer_seams.h"
 #include "support/named_widgets.h"
 #include "viewer_fixture.h"
 #include "views/settings_dialog.h"
@@ -134,6 +135,20 @@ TEST_F(MainWindowSettingsTest, ANewPairingStartsTheSpreadAfresh) {
   EXPECT_EQ(viewer->Current(), 2u);
   EXPECT_EQ(viewer->State().pages.size(), 2u);
   EXPECT_TRUE(Traced("show 3/7 p03.png"));
+}
+
+// The file commands and the bookmark commands hear the store's status through their seams; each decides
+// whether a failure is worth a word.
+TEST_F(MainWindowSettingsTest, TheSeamsHandTheSaveStatusToTheFeatures) {
+  Start();
+  App::FileOpsSeam files(*viewer);
+  App::BookmarkSeam bookmarks(*viewer);
+  EXPECT_TRUE(files.SaveSettings());
+  EXPECT_TRUE(bookmarks.SaveSettings());
+
+  files.SettingsRecord().convertFolder = std::string("/a\0b", 4);  // a value the store refuses
+  EXPECT_FALSE(files.SaveSettings());
+  EXPECT_FALSE(bookmarks.SaveSettings());
 }
 
 }  // namespace
