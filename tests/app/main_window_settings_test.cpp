@@ -26,12 +26,19 @@ class MainWindowSettingsTest : public MainWindowTest {
  protected:
   void TearDown() override { W::Kit::SettingsRecord() = W::Kit::KitSettings{}; }
 
-  // Runs the Settings command; once the dialog shows, act changes its controls and OK is pressed.
+  // Runs the Settings command; once the dialog shows, act changes its controls and OK is pressed. A box
+  // shown after it (a failed save's message) is kept in boxes and closed with Escape.
   void ChangeSettings(const std::function<void(App::SettingsDialog&)>& act) {
     bool shown = false;
-    W::Kit::SettingsRecord().onDialogShown = [&](W::Window& window, const std::string&) {
+    W::Kit::SettingsRecord().onDialogShown = [&](W::Window& window, const std::string& title) {
       auto* dialog = dynamic_cast<App::SettingsDialog*>(&window);
-      if (!dialog) return;
+      if (!dialog) {
+        DialogAnswers::Shown box{title, {}};
+        if (window.Root()) CollectTexts(*window.Root(), box.texts);
+        boxes.push_back(std::move(box));
+        Application::Instance().Post([&window] { HeadlessWindow::Of(window).KeyDown(Key(Vk::Escape)); });
+        return;
+      }
       shown = true;
       Application::Instance().Post([dialog, act] {
         act(*dialog);
@@ -50,6 +57,8 @@ class MainWindowSettingsTest : public MainWindowTest {
     ASSERT_NE(layout, nullptr);
     layout->SetSelected(static_cast<int>(mode));
   }
+
+  std::vector<DialogAnswers::Shown> boxes;
 };
 
 // The gap alone changes only the spread's layout: the zoom the user chose stays, and the pages move apart.
@@ -149,6 +158,34 @@ TEST_F(MainWindowSettingsTest, TheSeamsHandTheSaveStatusToTheFeatures) {
   files.SettingsRecord().convertFolder = std::string("/a\0b", 4);  // a value the store refuses
   EXPECT_FALSE(files.SaveSettings());
   EXPECT_FALSE(bookmarks.SaveSettings());
+}
+
+// The store refusing the record is told in a box titled as the dialog, and the new values stay in effect
+// for this run; a save that succeeds shows nothing.
+TEST_F(MainWindowSettingsTest, AFailedSaveIsReportedAndTheChangesStay) {
+  const std::string pics = PictureFolder(7);
+  for (const bool refused : {false, true}) {
+    settings.pageMode = PageMode::SinglePage;
+    settings.convertFolder = refused ? std::string("/a\0b", 4) : std::string();  // a value the store refuses
+    boxes.clear();
+    Start();
+    ASSERT_TRUE(OpenAndSettle(pics));
+    viewer->GoTo(4);
+    Settle();
+
+    ChangeSettings([](App::SettingsDialog& dialog) { PickLayout(dialog, PageMode::TwoPages); });
+
+    EXPECT_EQ(viewer->State().pages.size(), 2u) << refused;
+    if (!refused) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].title, Text(TextId::SettingsTitle));
+      EXPECT_NE(std::find(boxes[0].texts.begin(), boxes[0].texts.end(), Text(TextId::SettingsNotSaved)),
+                boxes[0].texts.end());
+    }
+    viewer.reset();
+  }
 }
 
 }  // namespace
