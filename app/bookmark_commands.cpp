@@ -9,25 +9,21 @@
 #include "core/strings.h"
 
 namespace App {
-namespace {
-
-constexpr int kBookmarkAdded = 48;
-
-}  // namespace
 
 void AddBookmark(BookmarkHost& host) {
   std::optional<Quarlo::View::Bookmark> bookmark =
       BookmarkOf(host.OpenList(), host.CurrentIndex(), FileTimeNow());
   if (!bookmark) return;
   PutBookmark(host.SettingsRecord().bookmarks, std::move(*bookmark));
-  host.SaveSettings();
-  host.ShowNotice(Quarlo::View::Text(kBookmarkAdded));
+  // Only the settings dialog speaks of a failed save; the list stays edited for this run.
+  static_cast<void>(host.SaveSettings());
+  host.ShowNotice(Quarlo::View::Text(Quarlo::View::TextId::BookmarkAdded));
 }
 
 void OpenBookmarks(BookmarkHost& host) {
   const std::optional<Quarlo::View::Bookmark> chosen =
       ShowBookmarksDialog(host.DialogOwner(), host.SettingsRecord().bookmarks, host.AddBookmarkChordText());
-  host.SaveSettings();
+  static_cast<void>(host.SaveSettings());
   if (!chosen) return;
   const BookmarkTarget target = TargetOf(*chosen);
   host.OpenPath(target.path, target.startEntry);

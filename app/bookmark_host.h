@@ -9,6 +9,7 @@
 
 namespace Quarlo::View {
 struct PictureList;
+struct SaveStatus;
 struct Settings;
 }  // namespace Quarlo::View
 
@@ -25,8 +26,8 @@ class BookmarkHost {
 
   // Both commands edit the one settings record's bookmark list, and save the record right after.
   virtual Quarlo::View::Settings& SettingsRecord() = 0;
-  // Writes the settings record to the hive; a failure is not reported (the list stays edited for this run).
-  virtual void SaveSettings() = 0;
+  // Writes the settings record to the hive and hands back the store's status.
+  [[nodiscard]] virtual Quarlo::View::SaveStatus SaveSettings() = 0;
 
   // BookmarkAdd shows its confirmation here, whatever the Notices setting says.
   virtual void ShowNotice(const std::string& text) = 0;

@@ -25,22 +25,13 @@ using namespace Quarlo::Widget;
 using Quarlo::View::Bookmark;
 using Quarlo::View::FormatText;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 
 constexpr float kWidth = 620;
 constexpr float kListHeight = 380;
 constexpr float kRowSpacing = 4;
 constexpr float kColumnSpacing = 8;
 constexpr char32_t kDeleteGlyph = U'\uE74D';
-constexpr int kTitle = 115;
-constexpr int kHintWithChord = 116;
-constexpr int kHintWithoutChord = 117;
-constexpr int kOpen = 118;
-constexpr int kDelete = 119;
-constexpr int kDeleteAll = 120;
-constexpr int kAskDeleteAll = 121;
-constexpr int kAskDeleteMissing = 122;
-constexpr int kClose = 64;
-constexpr int kCancel = 96;
 constexpr int kOpenResult = 1;
 constexpr int kCloseResult = 2;
 // The answers of the two questions, by their place in the button row.
@@ -63,16 +54,18 @@ class BookmarksDialog : public Kit::DialogBuilder {
  public:
   BookmarksDialog(std::vector<Bookmark>& bookmarks, const std::string& addChord)
       : DialogBuilder(kWidth), bookmarks_(bookmarks) {
-    hint_ = Content()->AddChild(Kit::MakeLabel(
-        addChord.empty() ? Text(kHintWithoutChord) : FormatText(kHintWithChord, {addChord}), true));
+    hint_ = Content()->AddChild(Kit::MakeLabel(addChord.empty()
+                                                   ? Text(TextId::BookmarksHintWithoutChord)
+                                                   : FormatText(TextId::BookmarksHintWithChord, {addChord}),
+                                               true));
     auto list = std::make_unique<ScrollViewer>();
     list->SetHeight(kListHeight);
-    list->SetAccessibleName(Text(kTitle));
+    list->SetAccessibleName(Text(TextId::BookmarksTitle));
     rows_ = list->AddChild(std::make_unique<Stack>(true, kRowSpacing));
     list_ = Content()->AddChild(std::move(list));
-    deleteAll_ = AddButton(Text(kDeleteAll), 0, false, false);
+    deleteAll_ = AddButton(Text(TextId::DeleteAllBookmarks), 0, false, false);
     deleteAll_->onClick = [this] { AskDeleteAll(); };
-    close_ = AddButton(Text(kClose), kCloseResult, true, true);
+    close_ = AddButton(Text(TextId::Close), kCloseResult, true, true);
     RebuildRows();
   }
 
@@ -123,15 +116,15 @@ class BookmarksDialog : public Kit::DialogBuilder {
     texts->AddChild(RowLabel(name));
     texts->AddChild(RowLabel(DetailLine(bookmark)))->SetTone(TextTone::Secondary);
     row->AddChildAt(std::move(texts), 0, 0);
-    auto open = std::make_unique<Input::Button>(Text(kOpen), Input::ButtonStyle::Standard);
+    auto open = std::make_unique<Input::Button>(Text(TextId::OpenBookmark), Input::ButtonStyle::Standard);
     open->SetVerticalAlignment(Alignment::Center);
     open->onClick = [this, bookmark] { OpenOrOfferDelete(bookmark); };
     row->AddChildAt(std::move(open), 0, 1);
     auto remove = std::make_unique<Input::Button>(std::string(), Input::ButtonStyle::Subtle);
     remove->SetIcon(kDeleteGlyph);
     remove->SetVerticalAlignment(Alignment::Center);
-    remove->toolTip = Text(kDelete);
-    remove->SetAccessibleName(Text(kDelete) + ": " + name);
+    remove->toolTip = Text(TextId::DeleteBookmark);
+    remove->SetAccessibleName(Text(TextId::DeleteBookmark) + ": " + name);
     remove->onClick = [this, bookmark] { RemoveAndPostRebuild(bookmark); };
     row->AddChildAt(std::move(remove), 0, 2);
     return row;
@@ -143,16 +136,18 @@ class BookmarksDialog : public Kit::DialogBuilder {
       EndModal(kOpenResult);
       return;
     }
-    const int answer =
-        Kit::AskChoice(Handle(), Text(kTitle), FormatText(kAskDeleteMissing, {bookmark.location}),
-                       {Text(kDelete), Text(kCancel)}, kDeleteAnswer, Kit::MessageKind::Question);
+    const int answer = Kit::AskChoice(Handle(), Text(TextId::BookmarksTitle),
+                                      FormatText(TextId::AskDeleteMissingBookmark, {bookmark.location}),
+                                      {Text(TextId::DeleteBookmark), Text(TextId::Cancel)}, kDeleteAnswer,
+                                      Kit::MessageKind::Question);
     if (answer == kDeleteAnswer) RemoveAndPostRebuild(bookmark);
   }
 
   void AskDeleteAll() {
-    const int answer =
-        Kit::AskChoice(Handle(), Text(kTitle), FormatText(kAskDeleteAll, {std::to_string(bookmarks_.size())}),
-                       {Text(kDeleteAll), Text(kCancel)}, kCancelAnswer, Kit::MessageKind::Warning);
+    const int answer = Kit::AskChoice(
+        Handle(), Text(TextId::BookmarksTitle),
+        FormatText(TextId::AskDeleteAllBookmarks, {std::to_string(bookmarks_.size())}),
+        {Text(TextId::DeleteAllBookmarks), Text(TextId::Cancel)}, kCancelAnswer, Kit::MessageKind::Warning);
     if (answer != kDeleteAnswer) return;
     bookmarks_.clear();
     RebuildRows();
@@ -173,7 +168,7 @@ class BookmarksDialog : public Kit::DialogBuilder {
 std::optional<Bookmark> ShowBookmarksDialog(NativeHandle owner, std::vector<Bookmark>& bookmarks,
                                             const std::string& addChord) {
   BookmarksDialog dialog(bookmarks, addChord);
-  if (dialog.RunDialog(owner, Text(kTitle)) != kOpenResult) return std::nullopt;
+  if (dialog.RunDialog(owner, Text(TextId::BookmarksTitle)) != kOpenResult) return std::nullopt;
   return dialog.Chosen();
 }
 

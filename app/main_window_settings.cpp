@@ -44,7 +44,7 @@ void MainWindow::OpenSettings(SettingsPage page) {
   settings_.keys = keyMap_.ExportOverrides();
   // The values stay in effect for this run whatever the store says; the user hears why they may not last.
   if (!settings_.Save()) {
-    Quarlo::Widget::Kit::ShowMessage(window_ ? window_->Handle() : nullptr, Text(TextId::ProgramName),
+    Quarlo::Widget::Kit::ShowMessage(window_ ? window_->Handle() : nullptr, Text(TextId::SettingsTitle),
                                      Text(TextId::SettingsNotSaved));
   }
   for (const SettingsStep step : StepsFor(before, settings_)) ApplySettingsStep(step, before);

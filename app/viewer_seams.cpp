@@ -19,9 +19,6 @@ Quarlo::Widget::NativeHandle HandleOf(const MainWindow& window) {
   return window.Window() ? window.Window()->Handle() : nullptr;
 }
 
-// The features decide for themselves whether a failed save is worth a word; these commands stay quiet.
-void SaveQuietly(const Quarlo::View::Settings& settings) { static_cast<void>(settings.Save()); }
-
 }  // namespace
 
 const Quarlo::View::PictureList* FileOpsSeam::OpenList() const { return &window_.list_; }
@@ -30,7 +27,7 @@ bool FileOpsSeam::SlideShowRunning() const { return window_.slides_.Running(); }
 void FileOpsSeam::StopSlideShow() { window_.StopSlideshow(); }
 Quarlo::Widget::NativeHandle FileOpsSeam::OwnerWindow() const { return HandleOf(window_); }
 Quarlo::View::Settings& FileOpsSeam::SettingsRecord() { return window_.settings_; }
-void FileOpsSeam::SaveSettings() { SaveQuietly(window_.settings_); }
+Quarlo::View::SaveStatus FileOpsSeam::SaveSettings() { return window_.settings_.Save(); }
 void FileOpsSeam::ReloadFolder() { window_.Reload(); }
 std::shared_ptr<const Quarlo::View::LoadedPicture> FileOpsSeam::CurrentPicture() const {
   return window_.HasList() ? window_.cache_->Get(window_.current_) : nullptr;
@@ -42,7 +39,7 @@ void FileOpsSeam::Notice(const std::string& text) { window_.Notice(text); }
 const Quarlo::View::PictureList& BookmarkSeam::OpenList() const { return window_.list_; }
 size_t BookmarkSeam::CurrentIndex() const { return window_.current_; }
 Quarlo::View::Settings& BookmarkSeam::SettingsRecord() { return window_.settings_; }
-void BookmarkSeam::SaveSettings() { SaveQuietly(window_.settings_); }
+Quarlo::View::SaveStatus BookmarkSeam::SaveSettings() { return window_.settings_.Save(); }
 void BookmarkSeam::ShowNotice(const std::string& text) { window_.Notice(text); }
 Quarlo::Widget::NativeHandle BookmarkSeam::DialogOwner() const { return HandleOf(window_); }
 std::string BookmarkSeam::AddBookmarkChordText() const {

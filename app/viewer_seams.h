@@ -28,7 +28,7 @@ class FileOpsSeam final : public Quarlo::View::ViewerLink {
   void StopSlideShow() override;
   Quarlo::Widget::NativeHandle OwnerWindow() const override;
   Quarlo::View::Settings& SettingsRecord() override;
-  void SaveSettings() override;
+  Quarlo::View::SaveStatus SaveSettings() override;
   void ReloadFolder() override;
   std::shared_ptr<const Quarlo::View::LoadedPicture> CurrentPicture() const override;
   void RemoveItem(size_t index) override;
@@ -46,7 +46,7 @@ class BookmarkSeam final : public BookmarkHost {
   const Quarlo::View::PictureList& OpenList() const override;
   size_t CurrentIndex() const override;
   Quarlo::View::Settings& SettingsRecord() override;
-  void SaveSettings() override;
+  Quarlo::View::SaveStatus SaveSettings() override;
   void ShowNotice(const std::string& text) override;
   Quarlo::Widget::NativeHandle DialogOwner() const override;
   std::string AddBookmarkChordText() const override;

@@ -8,12 +8,6 @@
 
 namespace Quarlo::View {
 
-namespace {
-
-constexpr int kBytesText = 89;  // "{0} bytes"
-
-}  // namespace
-
 std::string FormatThousands(uint64_t value) {
   const std::string digits = std::to_string(value);
   std::string result;
@@ -28,7 +22,7 @@ std::string FormatThousands(uint64_t value) {
 std::string FormatByteSize(uint64_t bytes) {
   static constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
   constexpr double kStep = 1024.0;
-  if (bytes < 1024) return FormatText(kBytesText, {FormatThousands(bytes)});
+  if (bytes < 1024) return FormatText(TextId::Bytes, {FormatThousands(bytes)});
 
   double size = static_cast<double>(bytes);
   int unit = -1;

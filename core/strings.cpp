@@ -80,10 +80,9 @@ const std::string& CommandLabel(int command) {
 }
 
 const std::string& MenuGroupName(int group) {
-  static constexpr int kGroupNames[] = {1, 2, 3};
-  constexpr int kOtherGroupName = 4;
-  if (group < 0 || group >= static_cast<int>(std::size(kGroupNames))) return Text(kOtherGroupName);
-  return Text(kGroupNames[group]);
+  constexpr int kNamedGroups = 3;
+  if (group < 0 || group >= kNamedGroups) return Text(TextId::OtherCommandGroup);
+  return Text(TextId::FirstCommandGroup + group);
 }
 
 bool ChooseKorean(LanguageChoice languageSetting, bool systemKorean) {

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   Quarlo::View::DesktopEntryContent content;
   content.exec = "quarloview";
   content.mimeTypes = Quarlo::View::MimeTypesOf(Quarlo::View::OpenableExtensions());
-  content.actionName = Quarlo::View::Text(Quarlo::View::kVerbText);
+  content.actionName = Quarlo::View::Text(Quarlo::View::TextId::MenuVerb);
   content.packaged = true;
   const std::string text = Quarlo::View::DesktopEntryText(content);
   std::FILE* out = std::fopen(argv[1], "wb");

@@ -22,8 +22,6 @@ namespace {
 
 namespace Kit = Quarlo::Widget::Kit;
 
-constexpr int kAlbumTitle = 107, kAskChoose = 108, kChooseButton = 109, kPickerTitle = 110;
-constexpr int kSendFailed = 111, kCancel = 96, kCopiedTo = 50, kMovedTo = 51;
 // A name that UniqueName found free may be taken before the file is made; a few fresh tries settle it.
 constexpr int kNameAttempts = 3;
 
@@ -41,15 +39,17 @@ std::string AlbumFolder(ViewerLink& viewer, int slot) {
   const std::string folder = settings.albums[size_t(slot)];
   if (!folder.empty() && FolderExists(folder)) return folder;
   const std::string number = std::to_string(slot + 1);
-  const int answer = Kit::AskChoice(viewer.OwnerWindow(), FormatText(kAlbumTitle, {number}),
-                                    FormatText(kAskChoose, {number}), {Text(kChooseButton), Text(kCancel)}, 0,
-                                    Kit::MessageKind::Question);
+  const int answer =
+      Kit::AskChoice(viewer.OwnerWindow(), FormatText(TextId::AlbumFolder, {number}),
+                     FormatText(TextId::AskChooseAlbumFolder, {number}),
+                     {Text(TextId::ChooseFolder), Text(TextId::Cancel)}, 0, Kit::MessageKind::Question);
   if (answer != 0) return {};
   const Kit::PickerResult picked =
-      Kit::PickFolder(viewer.OwnerWindow(), FormatText(kPickerTitle, {number}), folder);
+      Kit::PickFolder(viewer.OwnerWindow(), FormatText(TextId::ChooseAlbumFolder, {number}), folder);
   if (!picked.ok) return {};
   settings.albums[size_t(slot)] = picked.path;
-  viewer.SaveSettings();
+  // Only the settings dialog speaks of a failed save; the chosen folder serves this run either way.
+  static_cast<void>(viewer.SaveSettings());
   return picked.path;
 }
 
@@ -91,11 +91,11 @@ void SendCurrentToAlbum(ViewerLink& viewer, int slot) {
   const std::string number = std::to_string(slot + 1);
   const std::string folderName = FileNameOf(folder);
   if (dest.empty()) {
-    return Kit::ShowMessage(viewer.OwnerWindow(), FormatText(kAlbumTitle, {number}),
-                            FormatText(kSendFailed, {folderName}));
+    return Kit::ShowMessage(viewer.OwnerWindow(), FormatText(TextId::AlbumFolder, {number}),
+                            FormatText(TextId::AlbumSendFailed, {folderName}));
   }
   Trace("album " + number + " " + dest);
-  viewer.Notice(FormatText(move ? kMovedTo : kCopiedTo, {folderName}));
+  viewer.Notice(FormatText(move ? TextId::MovedTo : TextId::CopiedTo, {folderName}));
   if (move) viewer.RemoveItem(now->index);
 }
 

@@ -9,10 +9,8 @@ namespace Quarlo::View {
 
 namespace {
 
-bool Usable(const LoadedPicture* picture) {
-  return picture && picture->error == LoadError::None && !picture->preview && !picture->frames.empty() &&
-         picture->width > 0 && picture->height > 0;
-}
+// A showable picture at its full size: a preview's pixels are a reduced stand-in, not the picture to copy.
+bool Usable(const LoadedPicture* picture) { return IsShowable(picture) && !picture->preview; }
 
 // Copies one tile's rows to their place in the frame, clipped to the frame.
 void PlaceTile(const PictureTile& tile, uint32_t width, uint32_t height, uint8_t* frame) {

@@ -35,7 +35,8 @@ void RunConvertCommand(ViewerLink& viewer) {
   ConvertOptions options = ConvertOptionsOf(settings);
   const uint64_t converted = ShowConvertDialog(viewer.OwnerWindow(), options, source);
   StoreConvertOptions(options, settings);
-  viewer.SaveSettings();
+  // Only the settings dialog speaks of a failed save; the options serve this run either way.
+  static_cast<void>(viewer.SaveSettings());
   if (converted > 0 && !source.isArchive) viewer.ReloadFolder();
 }
 

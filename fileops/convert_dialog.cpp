@@ -32,27 +32,19 @@ constexpr float kRowSpacing = 8;
 constexpr float kLabelColumn = 140;
 constexpr float kNumberWidth = 110;
 constexpr float kFolderBoxWidth = 330;
-constexpr int kTitle = 139;
-constexpr int kImagesSection = 140, kConversionSection = 141, kSaveSection = 159;
-constexpr int kCurrentImage = 142, kAllInFolder = 143, kAllInArchive = 144;
-constexpr int kFormat = 145, kQuality = 146, kLossless = 147, kResize = 148, kKeepSize = 149;
-constexpr int kLongSideLabel = 153, kPercentLabel = 154, kBoxLabel = 157, kEnlarge = 158;
-constexpr int kOriginalFolder = 160, kOtherFolder = 161, kBrowse = 162, kReplace = 163, kReplaceNote = 164;
-constexpr int kJpegNote = 165, kGifNote = 166, kWebpNote = 167, kFirstFrameNote = 168;
-constexpr int kConvert = 169, kCancel = 96, kPickerTitle = 170, kChooseFolder = 171;
 constexpr int32_t kConvertResult = 1, kCancelResult = 2;
 constexpr int kFormatCount = 6, kResizeModes = 4;
 
-int FormatNote(ConvertFormat format) {
+TextId FormatNote(ConvertFormat format) {
   switch (format) {
     case ConvertFormat::Jpeg:
-      return kJpegNote;
+      return TextId::JpegNote;
     case ConvertFormat::Gif:
-      return kGifNote;
+      return TextId::GifNote;
     case ConvertFormat::WebP:
-      return kWebpNote;
+      return TextId::WebpNote;
     default:
-      return kFirstFrameNote;
+      return TextId::FirstFrameNote;
   }
 }
 
@@ -91,13 +83,15 @@ class OptionsDialog {
     BuildImages(content);
     BuildConversion(content, options);
     BuildSaveTo(content, options);
-    auto* convert = dialog_.AddButton(Text(kConvert), 0, true, false);
+    auto* convert = dialog_.AddButton(Text(TextId::Convert), 0, true, false);
     convert->onClick = [this] { Accept(); };
-    dialog_.AddButton(Text(kCancel), kCancelResult, false, true);
+    dialog_.AddButton(Text(TextId::Cancel), kCancelResult, false, true);
     Update();
   }
 
-  bool Run(W::NativeHandle owner) { return dialog_.RunDialog(owner, Text(kTitle)) == kConvertResult; }
+  bool Run(W::NativeHandle owner) {
+    return dialog_.RunDialog(owner, Text(TextId::ConvertTitle)) == kConvertResult;
+  }
 
   bool AllPictures() const { return all_->IsChecked(); }
 
@@ -119,13 +113,14 @@ class OptionsDialog {
 
  private:
   void BuildImages(W::Widget* content) {
-    content->AddChild(W::Kit::MakeLabel(Text(kImagesSection), false, W::Input::LabelStyle::Subtitle));
+    content->AddChild(
+        W::Kit::MakeLabel(Text(TextId::ConvertImagesSection), false, W::Input::LabelStyle::Subtitle));
     const std::string current = source_.currentIndex < source_.items.size()
                                     ? FileNameOf(source_.items[source_.currentIndex].name)
                                     : "";
-    current_ =
-        content->AddChild(std::make_unique<RadioButton>(FormatText(kCurrentImage, {current}), "images"));
-    const int allText = source_.isArchive ? kAllInArchive : kAllInFolder;
+    current_ = content->AddChild(
+        std::make_unique<RadioButton>(FormatText(TextId::ConvertCurrentImage, {current}), "images"));
+    const TextId allText = source_.isArchive ? TextId::ConvertAllInArchive : TextId::ConvertAllInFolder;
     all_ = content->AddChild(std::make_unique<RadioButton>(
         FormatText(allText, {FormatThousands(source_.items.size())}), "images"));
     current_->SetChecked(true);
@@ -133,61 +128,62 @@ class OptionsDialog {
   }
 
   void BuildConversion(W::Widget* content, const ConvertOptions& o) {
-    content->AddChild(W::Kit::MakeLabel(Text(kConversionSection), false, W::Input::LabelStyle::Subtitle));
+    content->AddChild(
+        W::Kit::MakeLabel(Text(TextId::ConversionSection), false, W::Input::LabelStyle::Subtitle));
     W::Stack* formatLine = AddLine(content);
-    W::Input::Label* formatLabel = formatLine->AddChild(LineLabel(Text(kFormat)));
+    W::Input::Label* formatLabel = formatLine->AddChild(LineLabel(Text(TextId::FormatLabel)));
     format_ = formatLine->AddChild(std::make_unique<ComboBox>());
     formatLabel->SetTarget(format_);
     std::vector<std::string> formats;
     for (int i = 0; i < kFormatCount; ++i) formats.emplace_back(FormatLabel(ConvertFormat(i)));
     format_->SetItems(formats);
     format_->SetSelected(int(o.format));
-    format_->SetAccessibleName(Text(kFormat));
+    format_->SetAccessibleName(Text(TextId::FormatLabel));
     qualityLine_ = AddLine(content);
-    W::Input::Label* qualityLabel = qualityLine_->AddChild(LineLabel(Text(kQuality)));
-    quality_ = AddNumber(qualityLine_, kMinQuality, kMaxQuality, o.quality, Text(kQuality));
+    W::Input::Label* qualityLabel = qualityLine_->AddChild(LineLabel(Text(TextId::QualityLabel)));
+    quality_ = AddNumber(qualityLine_, kMinQuality, kMaxQuality, o.quality, Text(TextId::QualityLabel));
     qualityLabel->SetTarget(quality_);
-    lossless_ = W::Kit::AddCheckBox(content, Text(kLossless), o.lossless);
+    lossless_ = W::Kit::AddCheckBox(content, Text(TextId::LosslessWebp), o.lossless);
     W::Stack* resizeLine = AddLine(content);
-    W::Input::Label* resizeLabel = resizeLine->AddChild(LineLabel(Text(kResize)));
+    W::Input::Label* resizeLabel = resizeLine->AddChild(LineLabel(Text(TextId::ResizeLabel)));
     resize_ = resizeLine->AddChild(std::make_unique<ComboBox>());
     resizeLabel->SetTarget(resize_);
     std::vector<std::string> modes;
-    for (int i = 0; i < kResizeModes; ++i) modes.push_back(Text(kKeepSize + i));
+    for (int i = 0; i < kResizeModes; ++i) modes.push_back(Text(TextId::KeepSize + i));
     resize_->SetItems(modes);
     resize_->SetSelected(int(o.resize));
-    resize_->SetAccessibleName(Text(kResize));
+    resize_->SetAccessibleName(Text(TextId::ResizeLabel));
     valueLine_ = AddLine(content);
     // The value's caption is the longest ("Max width × height (pixels)"): it wraps inside the column
     // instead of pushing its boxes out of line with the controls above.
     valueLabel_ = valueLine_->AddChild(LineLabel(std::string()));
     valueLabel_->SetWrap(true);
-    longEdge_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.longEdge, Text(kLongSideLabel));
-    percent_ = AddNumber(valueLine_, kMinPercent, kMaxPercent, o.percent, Text(kPercentLabel));
-    boxWidth_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.boxWidth, Text(kBoxLabel));
+    longEdge_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.longEdge, Text(TextId::LongSideLabel));
+    percent_ = AddNumber(valueLine_, kMinPercent, kMaxPercent, o.percent, Text(TextId::PercentLabel));
+    boxWidth_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.boxWidth, Text(TextId::BoxLabel));
     times_ = valueLine_->AddChild(W::Kit::MakeLabel("×", false));
     times_->SetVerticalAlignment(W::Alignment::Center);
-    boxHeight_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.boxHeight, Text(kBoxLabel));
-    enlarge_ = W::Kit::AddCheckBox(content, Text(kEnlarge), o.enlarge);
+    boxHeight_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.boxHeight, Text(TextId::BoxLabel));
+    enlarge_ = W::Kit::AddCheckBox(content, Text(TextId::EnlargeSmaller), o.enlarge);
     format_->SetOnSelectionChanged([this](int) { Update(); });
     resize_->SetOnSelectionChanged([this](int) { Update(); });
     lossless_->onStateChanged = [this](CheckState) { Update(); };
   }
 
   void BuildSaveTo(W::Widget* content, const ConvertOptions& o) {
-    content->AddChild(W::Kit::MakeLabel(Text(kSaveSection), false, W::Input::LabelStyle::Subtitle));
-    original_ = content->AddChild(std::make_unique<RadioButton>(Text(kOriginalFolder), "folder"));
-    other_ = content->AddChild(std::make_unique<RadioButton>(Text(kOtherFolder), "folder"));
+    content->AddChild(W::Kit::MakeLabel(Text(TextId::SaveSection), false, W::Input::LabelStyle::Subtitle));
+    original_ = content->AddChild(std::make_unique<RadioButton>(Text(TextId::OriginalFolder), "folder"));
+    other_ = content->AddChild(std::make_unique<RadioButton>(Text(TextId::OtherFolder), "folder"));
     (o.folder.empty() ? original_ : other_)->SetChecked(true);
     W::Stack* folderLine = AddLine(content);
     folder_ = folderLine->AddChild(std::make_unique<W::Input::TextBox>(o.folder));
     folder_->SetWidth(kFolderBoxWidth);
-    folder_->SetAccessibleName(Text(kOtherFolder));
-    browse_ = folderLine->AddChild(std::make_unique<W::Input::Button>(Text(kBrowse)));
+    folder_->SetAccessibleName(Text(TextId::OtherFolder));
+    browse_ = folderLine->AddChild(std::make_unique<W::Input::Button>(Text(TextId::Browse)));
     browse_->onClick = [this] { Browse(); };
-    overwrite_ = W::Kit::AddCheckBox(content, Text(kReplace), o.overwrite);
-    content->AddChild(W::Kit::MakeCaption(Text(kReplaceNote)));
-    chooseNote_ = content->AddChild(W::Kit::MakeCaption(Text(kChooseFolder)));
+    overwrite_ = W::Kit::AddCheckBox(content, Text(TextId::ReplaceSameName), o.overwrite);
+    content->AddChild(W::Kit::MakeCaption(Text(TextId::ReplaceNote)));
+    chooseNote_ = content->AddChild(W::Kit::MakeCaption(Text(TextId::ChooseSaveFolder)));
     chooseNote_->SetVisible(false);
     formatNote_ = content->AddChild(W::Kit::MakeCaption(std::string()));
     original_->onCheckedChanged = [this](bool) { Update(); };
@@ -206,9 +202,9 @@ class OptionsDialog {
     percent_->SetVisible(mode == ConvertResize::Percentage);
     for (W::Widget* part : std::array<W::Widget*, 3>{boxWidth_, times_, boxHeight_})
       part->SetVisible(mode == ConvertResize::FitInBox);
-    valueLabel_->SetText(Text(mode == ConvertResize::LongSide     ? kLongSideLabel
-                              : mode == ConvertResize::Percentage ? kPercentLabel
-                                                                  : kBoxLabel));
+    valueLabel_->SetText(Text(mode == ConvertResize::LongSide     ? TextId::LongSideLabel
+                              : mode == ConvertResize::Percentage ? TextId::PercentLabel
+                                                                  : TextId::BoxLabel));
     enlarge_->SetVisible(mode == ConvertResize::LongSide || mode == ConvertResize::FitInBox);
     folder_->SetEnabled(other_->IsChecked());
     browse_->SetEnabled(other_->IsChecked());
@@ -218,7 +214,8 @@ class OptionsDialog {
 
   void Browse() {
     const std::string start = folder_->GetText().empty() ? source_.folder : folder_->GetText();
-    W::Kit::PickerResult picked = W::Kit::PickFolder(dialog_.Handle(), Text(kPickerTitle), start);
+    W::Kit::PickerResult picked =
+        W::Kit::PickFolder(dialog_.Handle(), Text(TextId::SaveFolderPickerTitle), start);
     if (!picked.ok) return;
     folder_->SetText(picked.path);
     other_->SetChecked(true);

@@ -23,15 +23,6 @@ namespace {
 namespace W = Quarlo::Widget;
 
 constexpr float kProgressWidth = 420;
-constexpr int kTitle = 139;
-constexpr int kConverting = 172;
-constexpr int kProgressText = 173;
-constexpr int kAllConverted = 174;
-constexpr int kSomeFailed = 175;
-constexpr int kCancelled = 176;
-constexpr int kOpenFolder = 177;
-constexpr int kClose = 64;
-constexpr int kCancel = 96;
 constexpr int32_t kCompletedResult = 1;
 constexpr int32_t kCancelResult = 2;
 
@@ -47,8 +38,8 @@ void ShowProgress(const ProgressView& view, const ConvertJob& job) {
   if (!view.dialog) return;
   const uint64_t count = job.items.size(), done = std::min<uint64_t>(job.done.load(), count);
   const std::string name = done < count ? FileNameOf(job.items[done].name) : std::string();
-  view.label->SetText(
-      FormatText(kProgressText, {std::to_string(std::min(done + 1, count)), std::to_string(count), name}));
+  view.label->SetText(FormatText(TextId::ConvertProgress,
+                                 {std::to_string(std::min(done + 1, count)), std::to_string(count), name}));
   view.bar->SetValue(count == 0 ? 1.0 : double(done) / double(count));
 }
 
@@ -59,7 +50,7 @@ bool RunWithProgress(W::NativeHandle owner, const std::shared_ptr<ConvertJob>& j
   view->dialog = &dialog;
   view->label = dialog.Content()->AddChild(W::Kit::MakeLabel(std::string(), false));
   view->bar = dialog.Content()->AddChild(std::make_unique<W::Input::ProgressBar>());
-  dialog.AddButton(Text(kCancel), kCancelResult, false, true);
+  dialog.AddButton(Text(TextId::Cancel), kCancelResult, false, true);
   ShowProgress(*view, *job);
   W::Application& app = W::Application::Instance();
   std::thread worker([job, view, &app] {
@@ -68,7 +59,7 @@ bool RunWithProgress(W::NativeHandle owner, const std::shared_ptr<ConvertJob>& j
       if (view->dialog) view->dialog->EndModal(kCompletedResult);
     });
   });
-  const int result = dialog.RunDialog(owner, Text(kConverting));
+  const int result = dialog.RunDialog(owner, Text(TextId::Converting));
   view->dialog = nullptr;
   job->cancelRequested = true;
   worker.join();
@@ -78,10 +69,11 @@ bool RunWithProgress(W::NativeHandle owner, const std::shared_ptr<ConvertJob>& j
 }  // namespace
 
 std::string SummaryText(const ConvertSummary& s) {
-  if (s.cancelled) return FormatText(kCancelled, {std::to_string(s.converted)});
+  if (s.cancelled) return FormatText(TextId::ConversionCancelled, {std::to_string(s.converted)});
   if (s.failed > 0)
-    return FormatText(kSomeFailed, {std::to_string(s.converted), std::to_string(s.failed), s.firstFailure});
-  return FormatText(kAllConverted, {std::to_string(s.converted)});
+    return FormatText(TextId::SomeNotConverted,
+                      {std::to_string(s.converted), std::to_string(s.failed), s.firstFailure});
+  return FormatText(TextId::AllConverted, {std::to_string(s.converted)});
 }
 
 void OpenDestinationFolder(const std::string& folder) {
@@ -95,7 +87,7 @@ uint64_t RunConvertJob(W::NativeHandle owner, const std::shared_ptr<ConvertJob>&
   try {
     summary.cancelled = !RunWithProgress(owner, job);
   } catch (const std::system_error& error) {
-    W::Kit::ShowMessage(owner, Text(kTitle), error.what());
+    W::Kit::ShowMessage(owner, Text(TextId::ConvertTitle), error.what());
     return 0;
   }
   summary.converted = job->converted.load();
@@ -108,7 +100,8 @@ uint64_t RunConvertJob(W::NativeHandle owner, const std::shared_ptr<ConvertJob>&
   const std::string text = SummaryText(summary);
   Trace(std::string("convert summary ") + (kind == W::Kit::MessageKind::Warning ? "warning" : "information") +
         " | " + text);
-  if (W::Kit::AskChoice(owner, Text(kTitle), text, {Text(kOpenFolder), Text(kClose)}, 1, kind) == 0)
+  if (W::Kit::AskChoice(owner, Text(TextId::ConvertTitle), text,
+                        {Text(TextId::OpenOutputFolder), Text(TextId::Close)}, 1, kind) == 0)
     OpenDestinationFolder(job->destination);
   return summary.converted;
 }

@@ -15,18 +15,17 @@ namespace {
 
 namespace Kit = Quarlo::Widget::Kit;
 
-constexpr int kTitle = 90, kAskTrash = 91, kAskPermanent = 92, kTrashButton = 93, kPermanentButton = 94;
-constexpr int kFailed = 95, kCancel = 96, kDeleted = 54, kTrashed = 55, kNotInArchive = 56;
-
 // The question before a delete; true when the user chose to delete. The permanent one has Cancel as
 // its default, so that Enter never destroys a file.
 bool Confirm(ViewerLink& viewer, DeleteMode mode, const std::string& name) {
   const bool permanent = mode == DeleteMode::Permanently;
-  const std::string message = FormatText(permanent ? kAskPermanent : kAskTrash, {name});
-  const std::vector<std::string> buttons{Text(permanent ? kPermanentButton : kTrashButton), Text(kCancel)};
+  const std::string message = FormatText(permanent ? TextId::AskDeletePermanently : TextId::AskTrash, {name});
+  const std::vector<std::string> buttons{
+      Text(permanent ? TextId::DeletePermanentlyButton : TextId::TrashButton), Text(TextId::Cancel)};
   const int defaultIndex = permanent ? 1 : 0;
   const auto kind = permanent ? Kit::MessageKind::Warning : Kit::MessageKind::Question;
-  return Kit::AskChoice(viewer.OwnerWindow(), Text(kTitle), message, buttons, defaultIndex, kind) == 0;
+  return Kit::AskChoice(viewer.OwnerWindow(), Text(TextId::DeleteTitle), message, buttons, defaultIndex,
+                        kind) == 0;
 }
 
 }  // namespace
@@ -34,7 +33,7 @@ bool Confirm(ViewerLink& viewer, DeleteMode mode, const std::string& name) {
 void DeleteCurrent(ViewerLink& viewer, ShellOperations& shell, bool permanently) {
   const std::optional<CurrentItem> current = CurrentOf(viewer);
   if (!current) return;
-  if (current->inArchive) return viewer.Notice(Text(kNotInArchive));
+  if (current->inArchive) return viewer.Notice(Text(TextId::NotInArchive));
   const std::string path = current->item->path;
   const std::string name = FileNameOf(path);
   const DeleteMode mode = permanently ? DeleteMode::Permanently : DeleteMode::ToTrash;
@@ -48,8 +47,9 @@ void DeleteCurrent(ViewerLink& viewer, ShellOperations& shell, bool permanently)
     outcome = shell.DeleteFileOrRecycle(path, DeleteMode::Permanently);
   }
   if (outcome == DeleteOutcome::NoTrash || outcome == DeleteOutcome::Failed)
-    return Kit::ShowMessage(viewer.OwnerWindow(), Text(kTitle), FormatText(kFailed, {name}));
-  viewer.Notice(FormatText(outcome == DeleteOutcome::Trashed ? kTrashed : kDeleted, {name}));
+    return Kit::ShowMessage(viewer.OwnerWindow(), Text(TextId::DeleteTitle),
+                            FormatText(TextId::DeleteFailed, {name}));
+  viewer.Notice(FormatText(outcome == DeleteOutcome::Trashed ? TextId::Trashed : TextId::Deleted, {name}));
   viewer.RemoveItem(current->index);
 }
 

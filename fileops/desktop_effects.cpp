@@ -121,7 +121,7 @@ bool SyncDesktopEntry(const std::string& program, const RegistryRoots& roots) {
   DesktopEntryContent content;
   content.exec = ExecArgument(program);
   content.mimeTypes = MimeTypesOf(types);
-  content.actionName = Text(kVerbText);
+  content.actionName = Text(TextId::MenuVerb);
   const bool written = WriteText(EntryPath(roots), DesktopEntryText(content));
   NotifyAssociationsChanged(roots);
   return written;

@@ -21,10 +21,6 @@ namespace {
 
 namespace Kit = Quarlo::Widget::Kit;
 
-constexpr int kProgramName = 0;
-constexpr int kCopied = 47, kWallpaperSet = 49, kNotInArchive = 56;
-constexpr int kCannotCopy = 112, kTooLargeToCopy = 113, kWallpaperFailed = 114;
-
 struct CommandName {
   std::string_view name;
   FileCommand command;
@@ -46,8 +42,8 @@ constexpr std::array<CommandName, 13> kCommandNames{{
     {"AlbumCopy4", FileCommand::AlbumCopy4},
 }};
 
-void ShowFailure(ViewerLink& viewer, int message) {
-  Kit::ShowMessage(viewer.OwnerWindow(), Text(kProgramName), Text(message));
+void ShowFailure(ViewerLink& viewer, TextId message) {
+  Kit::ShowMessage(viewer.OwnerWindow(), Text(TextId::ProgramName), Text(message));
 }
 
 // The file that stands for the current picture in the file manager: its own, or its archive's.
@@ -57,18 +53,18 @@ const std::string& FileOf(const CurrentItem& current) {
 
 void CopyImage(ViewerLink& viewer, ShellOperations& shell) {
   const ClipboardPixels pixels = AssembleFirstFrame(viewer.CurrentPicture().get());
-  if (pixels.status == ClipboardPictureStatus::TooLarge) return ShowFailure(viewer, kTooLargeToCopy);
+  if (pixels.status == ClipboardPictureStatus::TooLarge) return ShowFailure(viewer, TextId::TooLargeToCopy);
   if (pixels.status != ClipboardPictureStatus::Ready ||
       !shell.CopyPictureToClipboard(viewer.OwnerWindow(), pixels.bgra, pixels.width, pixels.height))
-    return ShowFailure(viewer, kCannotCopy);
-  viewer.Notice(Text(kCopied));
+    return ShowFailure(viewer, TextId::CannotCopy);
+  viewer.Notice(Text(TextId::Copied));
 }
 
 void CopyPath(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current) {
   const std::string text =
       current.inArchive ? JoinPath(current.list->location, current.item->name) : current.item->path;
-  if (!shell.CopyTextToClipboard(viewer.OwnerWindow(), text)) return ShowFailure(viewer, kCannotCopy);
-  viewer.Notice(Text(kCopied));
+  if (!shell.CopyTextToClipboard(viewer.OwnerWindow(), text)) return ShowFailure(viewer, TextId::CannotCopy);
+  viewer.Notice(Text(TextId::Copied));
 }
 
 // An archive entry becomes the background through a copy in the program's own folder, replaced each
@@ -84,12 +80,12 @@ std::string WallpaperFile(const CurrentItem& current) {
 
 void SetWallpaper(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current) {
   const std::string path = WallpaperFile(current);
-  if (path.empty() || !shell.SetDesktopWallpaper(path)) return ShowFailure(viewer, kWallpaperFailed);
-  viewer.Notice(Text(kWallpaperSet));
+  if (path.empty() || !shell.SetDesktopWallpaper(path)) return ShowFailure(viewer, TextId::WallpaperFailed);
+  viewer.Notice(Text(TextId::WallpaperSet));
 }
 
 void OpenWith(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current) {
-  if (current.inArchive) return viewer.Notice(Text(kNotInArchive));
+  if (current.inArchive) return viewer.Notice(Text(TextId::NotInArchive));
   shell.OpenWithDialog(viewer.OwnerWindow(), current.item->path);
 }
 

@@ -16,12 +16,12 @@ FileTypesState ReadFileTypesState() {
 bool ApplyFileTypes(const std::vector<std::string>& ticked) {
   const RegistryRoots roots = RegistrationRoots();
   if (ticked.empty()) return UnregisterAll(roots);
-  return RegisterFileTypes(Platform::RunningProgramPath(), ticked, Text(kImageTypeName),
-                           Text(kArchiveTypeName), roots);
+  return RegisterFileTypes(Platform::RunningProgramPath(), ticked, Text(TextId::ImageTypeName),
+                           Text(TextId::ArchiveTypeName), roots);
 }
 
 bool ApplyExplorerMenu(const ExplorerMenuFlags& flags) {
-  return SetExplorerMenu(Platform::RunningProgramPath(), flags, Text(kVerbText), RegistrationRoots());
+  return SetExplorerMenu(Platform::RunningProgramPath(), flags, Text(TextId::MenuVerb), RegistrationRoots());
 }
 
 }  // namespace Quarlo::View

@@ -12,11 +12,6 @@
 
 namespace Quarlo::View {
 
-// The texts a registration names things with: the verb, the picture types, the archive types.
-inline constexpr int kVerbText = 269;
-inline constexpr int kImageTypeName = 270;
-inline constexpr int kArchiveTypeName = 271;
-
 // The extensions recommended for registration, in the order the installer registers them.
 const std::vector<std::string>& RecommendedExtensions();
 // Whether x is one of them exactly (letter case counts; "zip" is not).

@@ -28,8 +28,8 @@ std::string_view Outcome(bool ok) { return ok ? " ok" : " failed"; }
 
 bool Associate(const std::string& program) {
   const std::vector<std::string> chosen = RecommendedAmong(OpenableExtensions());
-  const bool ok =
-      RegisterFileTypes(program, chosen, Text(kImageTypeName), Text(kArchiveTypeName), MachineRoots());
+  const bool ok = RegisterFileTypes(program, chosen, Text(TextId::ImageTypeName),
+                                    Text(TextId::ArchiveTypeName), MachineRoots());
   Trace("installer associate " + std::to_string(chosen.size()) + std::string(Outcome(ok)));
   return ok;
 }

@@ -22,9 +22,6 @@ namespace {
 namespace W = Quarlo::Widget;
 
 constexpr float kDialogWidth = 440;
-constexpr int kOk = 97, kCancel = 96, kTitle = 98, kNewName = 99;
-constexpr int kInvalidName = 100, kNameTaken = 101, kRenameFailed = 102, kExtensionWarning = 103;
-constexpr int kNotInArchive = 56;
 constexpr int32_t kRenamedResult = 1, kCancelResult = 2;
 
 // How much of a name the box selects when it opens: the part before the extension, as file managers
@@ -41,17 +38,17 @@ class RenameDialog : public W::Kit::DialogBuilder {
   RenameDialog(const std::string& name, Apply apply)
       : DialogBuilder(kDialogWidth), name_(name), apply_(std::move(apply)) {
     W::Widget* content = Content();
-    W::Input::Label* caption = content->AddChild(W::Kit::MakeLabel(Text(kNewName), false));
+    W::Input::Label* caption = content->AddChild(W::Kit::MakeLabel(Text(TextId::NewName), false));
     box_ = content->AddChild(std::make_unique<W::Input::TextBox>(name));
     caption->SetTarget(box_);
-    box_->SetAccessibleName(Text(kNewName));
+    box_->SetAccessibleName(Text(TextId::NewName));
     message_ = content->AddChild(W::Kit::MakeLabel({}, true));
     message_->SetVisible(false);
-    AddButton(Text(kOk), 0, true, false)->onClick = [this] { Accept(); };
-    AddButton(Text(kCancel), kCancelResult, false, true);
+    AddButton(Text(TextId::Ok), 0, true, false)->onClick = [this] { Accept(); };
+    AddButton(Text(TextId::Cancel), kCancelResult, false, true);
   }
 
-  bool Run(W::NativeHandle owner) { return RunDialog(owner, Text(kTitle)) == kRenamedResult; }
+  bool Run(W::NativeHandle owner) { return RunDialog(owner, Text(TextId::RenameTitle)) == kRenamedResult; }
 
   // The box takes the keyboard with the name before its extension selected.
   void OnCreated() override {
@@ -72,7 +69,7 @@ class RenameDialog : public W::Kit::DialogBuilder {
     // A changed extension gets one warning per dialog; OK again goes ahead.
     if (!typed.empty() && typed != name_ && !warned_ && ExtensionOf(typed) != ExtensionOf(name_)) {
       warned_ = true;
-      return Show(Text(kExtensionWarning), W::TextTone::Caution);
+      return Show(Text(TextId::ExtensionWarning), W::TextTone::Caution);
     }
     const std::string failure = apply_(typed);
     if (!failure.empty()) return Show(failure, W::TextTone::Critical);
@@ -96,19 +93,19 @@ std::string ApplyRename(ViewerLink& viewer, size_t index, const std::string& pat
       viewer.RenameItem(index, result.newPath);
       return {};
     case RenameStatus::InvalidName:
-      return Text(kInvalidName);
+      return Text(TextId::InvalidName);
     case RenameStatus::NameTaken:
-      return Text(kNameTaken);
+      return Text(TextId::NameTaken);
     case RenameStatus::Failed:
       break;
   }
-  return FormatText(kRenameFailed, {std::to_string(result.error)});
+  return FormatText(TextId::RenameFailed, {std::to_string(result.error)});
 }
 
 void RenameCurrent(ViewerLink& viewer) {
   const std::optional<CurrentItem> current = CurrentOf(viewer);
   if (!current) return;
-  if (current->inArchive) return viewer.Notice(Text(kNotInArchive));
+  if (current->inArchive) return viewer.Notice(Text(TextId::NotInArchive));
   if (viewer.SlideShowRunning()) viewer.StopSlideShow();
   const std::string path = current->item->path;
   const size_t index = current->index;

@@ -13,6 +13,7 @@ namespace Quarlo::View {
 
 struct LoadedPicture;
 struct PictureList;
+struct SaveStatus;
 struct Settings;
 
 class ViewerLink {
@@ -28,9 +29,9 @@ class ViewerLink {
   virtual void StopSlideShow() = 0;
   // The window dialogs are owned by.
   virtual Widget::NativeHandle OwnerWindow() const = 0;
-  // The one settings record; dialogs edit it, then ask for it to be saved.
+  // The one settings record; dialogs edit it, then ask for it to be saved and hear the store's status.
   virtual Settings& SettingsRecord() = 0;
-  virtual void SaveSettings() = 0;
+  [[nodiscard]] virtual SaveStatus SaveSettings() = 0;
   // Lists the open folder again so that new files appear; the picture on screen stays current.
   virtual void ReloadFolder() = 0;
   // The current picture as the picture cache holds it (the first of a two-page spread); null while it

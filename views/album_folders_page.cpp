@@ -8,7 +8,6 @@
 #include "core/strings.h"
 #include "views/settings_form.h"
 #include "views/settings_pages.h"
-#include "views/settings_text_ids.h"
 #include "widget/input/button.h"
 #include "widget/input/text_box.h"
 #include "widget/kit/dialog_builder.h"
@@ -17,10 +16,10 @@
 namespace App {
 
 using namespace Quarlo::Widget;
-using namespace SettingsText;
 using Quarlo::View::FormatText;
 using Quarlo::View::Settings;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 
 namespace {
 
@@ -35,7 +34,7 @@ std::string Shown(const std::string& path) {
 
 std::unique_ptr<Grid> AlbumRow(SettingsEditor& editor, const OwnerWindow& owner, size_t index) {
   const std::string number = std::to_string(index + 1);
-  const std::string name = FormatText(kAlbumFolder, {number});
+  const std::string name = FormatText(TextId::AlbumFolder, {number});
   auto row = std::make_unique<Grid>();
   row->AddRow(TrackDefinition::Auto());
   TrackDefinition labelColumn = TrackDefinition::Auto();
@@ -52,19 +51,19 @@ std::unique_ptr<Grid> AlbumRow(SettingsEditor& editor, const OwnerWindow& owner,
 
   auto* path = row->AddChildAt(std::make_unique<Input::TextBox>(Shown(editor.settings.albums[index])), 0, 1);
   path->SetReadOnly(true);
-  path->SetPlaceholder(Text(kNotChosen));
+  path->SetPlaceholder(Text(TextId::NotChosen));
   path->SetAccessibleName(name);
 
   Settings& settings = editor.settings;
-  auto* browse = row->AddChildAt(std::make_unique<Input::Button>(Text(kBrowse)), 0, 2);
+  auto* browse = row->AddChildAt(std::make_unique<Input::Button>(Text(TextId::Browse)), 0, 2);
   browse->onClick = [&settings, owner, index, path, number] {
     const Kit::PickerResult chosen =
-        Kit::PickFolder(owner(), FormatText(kChooseAlbumFolder, {number}), settings.albums[index]);
+        Kit::PickFolder(owner(), FormatText(TextId::ChooseAlbumFolder, {number}), settings.albums[index]);
     if (!chosen.ok) return;
     settings.albums[index] = chosen.path;
     path->SetText(Shown(chosen.path));
   };
-  auto* clear = row->AddChildAt(std::make_unique<Input::Button>(Text(kClear)), 0, 3);
+  auto* clear = row->AddChildAt(std::make_unique<Input::Button>(Text(TextId::Clear)), 0, 3);
   clear->onClick = [&settings, index, path] {
     settings.albums[index].clear();
     path->SetText("");
@@ -76,11 +75,11 @@ std::unique_ptr<Grid> AlbumRow(SettingsEditor& editor, const OwnerWindow& owner,
 
 std::unique_ptr<Widget> PageAlbums(SettingsEditor& editor, OwnerWindow owner) {
   PageForm form(editor);
-  form.Paragraph(kAlbumsHelp);
+  form.Paragraph(TextId::AlbumsHelp);
   for (size_t index = 0; index < editor.settings.albums.size(); ++index) {
     form.Page().AddChild(AlbumRow(editor, owner, index));
   }
-  form.Check(kAlbumMove, &Settings::albumMove)->SetMargin(0, kMoveTopMargin, 0, 0);
+  form.Check(TextId::AlbumMove, &Settings::albumMove)->SetMargin(0, kMoveTopMargin, 0, 0);
   return form.Finish();
 }
 

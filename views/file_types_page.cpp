@@ -11,7 +11,6 @@
 #include "views/file_type_access.h"
 #include "views/settings_form.h"
 #include "views/settings_pages.h"
-#include "views/settings_text_ids.h"
 #include "widget/input/button.h"
 #include "widget/kit/dialog_builder.h"
 #include "widget/kit/message_dialogs.h"
@@ -19,8 +18,8 @@
 namespace App {
 
 using namespace Quarlo::Widget;
-using namespace SettingsText;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 
 namespace {
 
@@ -62,26 +61,27 @@ std::unique_ptr<Grid> TypeGrid(FileTypeChoices& choices, const FileTypeAccess& a
 // "Select all", "Clear all" and "Recommended".
 std::unique_ptr<Stack> TypeButtons(FileTypeChoices& choices, const FileTypeAccess& access) {
   auto buttons = std::make_unique<Stack>(false, kButtonSpacing);
-  const auto add = [&](int textId, std::function<bool(const std::string&)> wanted) {
+  const auto add = [&](TextId textId, std::function<bool(const std::string&)> wanted) {
     auto* button = buttons->AddChild(std::make_unique<Input::Button>(Text(textId)));
     button->onClick = [&choices, wanted = std::move(wanted)] {
       for (const FileTypeChoices::TypeRow& row : choices.typeRows) Tick(row.box, wanted(row.extension));
       choices.typesChanged = true;
     };
   };
-  add(kSelectAll, [](const std::string&) { return true; });
-  add(kClearAll, [](const std::string&) { return false; });
-  add(kRecommended, [&access](const std::string& extension) { return access.IsRecommended(extension); });
+  add(TextId::SelectAll, [](const std::string&) { return true; });
+  add(TextId::ClearAll, [](const std::string&) { return false; });
+  add(TextId::Recommended,
+      [&access](const std::string& extension) { return access.IsRecommended(extension); });
   return buttons;
 }
 
 void MenuBoxes(PageForm& form, FileTypeChoices& choices, const FileTypeAccess& access) {
   choices.menuInitial = access.ExplorerMenu();
   const ExplorerMenuFlags& initial = choices.menuInitial;
-  const std::array<std::pair<int, bool>, 4> boxes{{{kMenuImages, initial.images},
-                                                   {kMenuArchives, initial.archives},
-                                                   {kMenuFolders, initial.folders},
-                                                   {kMenuShiftOnly, initial.shiftOnly}}};
+  const std::array<std::pair<TextId, bool>, 4> boxes{{{TextId::MenuImages, initial.images},
+                                                      {TextId::MenuArchives, initial.archives},
+                                                      {TextId::MenuFolders, initial.folders},
+                                                      {TextId::MenuShiftOnly, initial.shiftOnly}}};
   for (const auto& [textId, on] : boxes) {
     choices.menuBoxes.push_back(Kit::AddCheckBox(&form.Page(), Text(textId), on));
   }
@@ -96,17 +96,17 @@ ExplorerMenuFlags MenuChosen(const FileTypeChoices& choices) {
 
 std::unique_ptr<Widget> PageFileTypes(SettingsEditor& editor, FileTypeAccess* access) {
   PageForm form(editor);
-  form.Paragraph(kFileTypesHelp);
+  form.Paragraph(TextId::FileTypesHelp);
   if (!access) return form.Finish();
   FileTypeChoices& choices = editor.fileTypes;
-  form.Heading(kFileTypesHeading);
+  form.Heading(TextId::FileTypesHeading);
   form.Page().AddChild(TypeGrid(choices, *access));
   form.Page().AddChild(TypeButtons(choices, *access));
-  auto* defaultApps = form.Page().AddChild(std::make_unique<Input::Button>(Text(kOpenDefaultApps)));
+  auto* defaultApps = form.Page().AddChild(std::make_unique<Input::Button>(Text(TextId::OpenDefaultApps)));
   defaultApps->SetHorizontalAlignment(Alignment::Start);
   defaultApps->onClick = [access] { access->OpenDefaultApps(); };
-  form.Heading(kMenuHeading);
-  form.Note(kMenuNote);
+  form.Heading(TextId::MenuHeading);
+  form.Note(TextId::MenuNote);
   MenuBoxes(form, choices, *access);
   return form.Finish();
 }
@@ -118,17 +118,17 @@ void ApplyFileTypes(const FileTypeChoices& choices, FileTypeAccess& access, Nati
     for (const FileTypeChoices::TypeRow& row : choices.typeRows) {
       if (IsTicked(row.box)) chosen.push_back(row.extension);
     }
-    const bool ok = chosen.empty()
-                        ? access.UnregisterAll()
-                        : access.RegisterTypes(chosen, Text(kImageTypeName), Text(kArchiveTypeName));
+    const bool ok = chosen.empty() ? access.UnregisterAll()
+                                   : access.RegisterTypes(chosen, Text(TextId::ImageTypeName),
+                                                          Text(TextId::ArchiveTypeName));
     Quarlo::View::Trace("file types " + std::to_string(chosen.size()) + (ok ? " registered" : " failed"));
-    if (!ok) Kit::ShowMessage(owner, Text(kTitle), Text(kFileTypesFailed));
+    if (!ok) Kit::ShowMessage(owner, Text(TextId::SettingsTitle), Text(TextId::FileTypesFailed));
     changed = true;
   }
   if (choices.menuBoxes.size() == 4 && MenuChosen(choices) != choices.menuInitial) {
-    const bool ok = access.SetExplorerMenu(MenuChosen(choices), Text(kMenuVerb));
+    const bool ok = access.SetExplorerMenu(MenuChosen(choices), Text(TextId::MenuVerb));
     Quarlo::View::Trace(std::string("explorer menu ") + (ok ? "set" : "failed"));
-    if (!ok) Kit::ShowMessage(owner, Text(kTitle), Text(kMenuFailed));
+    if (!ok) Kit::ShowMessage(owner, Text(TextId::SettingsTitle), Text(TextId::MenuFailed));
     changed = true;
   }
   if (changed && Quarlo::View::Env().settingsKey.empty()) access.NotifyAssociationsChanged();

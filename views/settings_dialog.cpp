@@ -7,7 +7,6 @@
 #include "core/strings.h"
 #include "core/trace.h"
 #include "views/settings_pages.h"
-#include "views/settings_text_ids.h"
 #include "widget/grid.h"
 #include "widget/input/label.h"
 #include "widget/input/nav_tab.h"
@@ -17,9 +16,9 @@
 namespace App {
 
 using namespace Quarlo::Widget;
-using namespace SettingsText;
 using Quarlo::View::Settings;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 
 namespace {
 
@@ -36,7 +35,7 @@ constexpr const char* kTabGroup = "settings-pages";
 
 size_t IndexOf(SettingsPage page) { return static_cast<size_t>(page); }
 
-std::string PageTitle(size_t index) { return Text(kFirstPageTitle + static_cast<int>(index)); }
+std::string PageTitle(size_t index) { return Text(TextId::FirstSettingsPage + static_cast<int>(index)); }
 
 std::unique_ptr<Input::Label> TitleLabel(size_t index) {
   return std::make_unique<Input::Label>(PageTitle(index), Input::LabelStyle::Title);
@@ -86,9 +85,9 @@ SettingsDialog::SettingsDialog(const Settings& live, const ShortcutTable& shortc
   Content()->AddChild(std::move(content));
   ShowPage(startPage);
 
-  Input::Button* ok = AddButton(Text(kOk), kOkResult, true, false);
+  Input::Button* ok = AddButton(Text(TextId::Ok), kOkResult, true, false);
   ok->onClick = [this] { Commit(); };
-  AddButton(Text(kCancel), kCancelResult, false, true);
+  AddButton(Text(TextId::Cancel), kCancelResult, false, true);
 }
 
 std::unique_ptr<Widget> SettingsDialog::Navigation(SettingsPage startPage) {
@@ -152,7 +151,7 @@ void SettingsDialog::Commit() {
 }
 
 std::optional<EditedSettings> SettingsDialog::Run(NativeHandle owner) {
-  if (RunDialog(owner, Text(kTitle)) != kOkResult) return std::nullopt;
+  if (RunDialog(owner, Text(TextId::SettingsTitle)) != kOkResult) return std::nullopt;
   return EditedSettings{editor_.settings, editor_.keys.Lists(), Diff(live_, editor_.settings)};
 }
 

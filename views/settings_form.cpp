@@ -14,6 +14,7 @@ namespace App {
 using namespace Quarlo::Widget;
 using Quarlo::View::Settings;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 
 namespace {
 
@@ -27,9 +28,9 @@ constexpr float kHeadingTopMargin = 12;
 
 }  // namespace
 
-std::vector<std::string> TextRun(int firstId, int count) {
+std::vector<std::string> TextRun(TextId first, int count) {
   std::vector<std::string> items;
-  for (int id = firstId; id < firstId + count; ++id) items.push_back(Text(id));
+  for (int i = 0; i < count; ++i) items.push_back(Text(first + i));
   return items;
 }
 
@@ -47,7 +48,7 @@ Grid* PageForm::FormGrid() {
   return grid_;
 }
 
-void PageForm::AddRow(int labelId, std::unique_ptr<Widget> control) {
+void PageForm::AddRow(TextId labelId, std::unique_ptr<Widget> control) {
   if (!grid_) FormGrid();
   const int index = static_cast<int>(grid_->Children().size() / 2);
   grid_->AddRow(TrackDefinition::Auto());
@@ -58,7 +59,7 @@ void PageForm::AddRow(int labelId, std::unique_ptr<Widget> control) {
   grid_->AddChildAt(std::move(control), index, 1);
 }
 
-Input::ComboBox* PageForm::AddChoice(int labelId, std::vector<std::string> items, int selected,
+Input::ComboBox* PageForm::AddChoice(TextId labelId, std::vector<std::string> items, int selected,
                                      std::function<void(int)> store) {
   auto combo = std::make_unique<Input::ComboBox>();
   Input::ComboBox* raw = combo.get();
@@ -73,7 +74,7 @@ Input::ComboBox* PageForm::AddChoice(int labelId, std::vector<std::string> items
   return raw;
 }
 
-Input::NumberBox* PageForm::Number(int labelId, int minimum, int maximum, int Settings::*field) {
+Input::NumberBox* PageForm::Number(TextId labelId, int minimum, int maximum, int Settings::*field) {
   auto box = std::make_unique<Input::NumberBox>();
   Input::NumberBox* raw = box.get();
   box->SetRange(minimum, maximum);
@@ -93,7 +94,7 @@ Input::NumberBox* PageForm::Number(int labelId, int minimum, int maximum, int Se
   return raw;
 }
 
-Input::CheckBox* PageForm::Check(int textId, bool Settings::*field) {
+Input::CheckBox* PageForm::Check(TextId textId, bool Settings::*field) {
   Settings& settings = editor_.settings;
   return Check(Text(textId), settings.*field, [&settings, field](bool on) { settings.*field = on; });
 }
@@ -104,11 +105,11 @@ Input::CheckBox* PageForm::Check(const std::string& text, bool checked, std::fun
   return box;
 }
 
-void PageForm::Note(int textId) { page_->AddChild(MakeNote(Text(textId))); }
+void PageForm::Note(TextId textId) { page_->AddChild(MakeNote(Text(textId))); }
 
-void PageForm::Paragraph(int textId) { page_->AddChild(Kit::MakeLabel(Text(textId), true)); }
+void PageForm::Paragraph(TextId textId) { page_->AddChild(Kit::MakeLabel(Text(textId), true)); }
 
-void PageForm::Heading(int textId) {
+void PageForm::Heading(TextId textId) {
   auto heading = Kit::MakeLabel(Text(textId), true, Input::LabelStyle::Subtitle);
   heading->SetMargin(0, kHeadingTopMargin, 0, 0);
   page_->AddChild(std::move(heading));

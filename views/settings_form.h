@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "core/text_ids.h"
 #include "views/settings_editor.h"
 #include "widget/grid.h"
 #include "widget/input/check_box.h"
@@ -19,8 +20,8 @@
 
 namespace App {
 
-// The items of a choice: count strings starting at firstId, in index order.
-std::vector<std::string> TextRun(int firstId, int count);
+// The items of a choice: count strings starting at first, in index order.
+std::vector<std::string> TextRun(Quarlo::View::TextId first, int count);
 
 // A label in the note style: caption size, secondary tone, wrapping.
 std::unique_ptr<Quarlo::Widget::Input::Label> MakeNote(const std::string& text);
@@ -37,30 +38,30 @@ class PageForm {
 
   // A row of the last form grid: a combo box with the items, showing the field's value.
   template <typename Enum>
-  Quarlo::Widget::Input::ComboBox* Choice(int labelId, std::vector<std::string> items,
+  Quarlo::Widget::Input::ComboBox* Choice(Quarlo::View::TextId labelId, std::vector<std::string> items,
                                           Enum Quarlo::View::Settings::*field) {
     Quarlo::View::Settings& settings = editor_.settings;
     return AddChoice(labelId, std::move(items), static_cast<int>(settings.*field),
                      [&settings, field](int index) { settings.*field = static_cast<Enum>(index); });
   }
   // A row of the last form grid: a whole number from minimum to maximum.
-  Quarlo::Widget::Input::NumberBox* Number(int labelId, int minimum, int maximum,
+  Quarlo::Widget::Input::NumberBox* Number(Quarlo::View::TextId labelId, int minimum, int maximum,
                                            int Quarlo::View::Settings::*field);
-  Quarlo::Widget::Input::CheckBox* Check(int textId, bool Quarlo::View::Settings::*field);
+  Quarlo::Widget::Input::CheckBox* Check(Quarlo::View::TextId textId, bool Quarlo::View::Settings::*field);
   Quarlo::Widget::Input::CheckBox* Check(const std::string& text, bool checked,
                                          std::function<void(bool)> store);
-  void Note(int textId);
-  void Paragraph(int textId);
-  void Heading(int textId);
+  void Note(Quarlo::View::TextId textId);
+  void Paragraph(Quarlo::View::TextId textId);
+  void Heading(Quarlo::View::TextId textId);
 
   // Registers the page's commit action and hands the page over.
   std::unique_ptr<Quarlo::Widget::Stack> Finish();
 
  private:
-  Quarlo::Widget::Input::ComboBox* AddChoice(int labelId, std::vector<std::string> items, int selected,
-                                             std::function<void(int)> store);
+  Quarlo::Widget::Input::ComboBox* AddChoice(Quarlo::View::TextId labelId, std::vector<std::string> items,
+                                             int selected, std::function<void(int)> store);
   // Adds the label and the control as the next row of the last form grid.
-  void AddRow(int labelId, std::unique_ptr<Quarlo::Widget::Widget> control);
+  void AddRow(Quarlo::View::TextId labelId, std::unique_ptr<Quarlo::Widget::Widget> control);
 
   SettingsEditor& editor_;
   std::unique_ptr<Quarlo::Widget::Stack> owned_;

@@ -6,13 +6,12 @@
 
 #include "core/strings.h"
 #include "views/settings_form.h"
-#include "views/settings_text_ids.h"
 
 namespace App {
 
-using namespace SettingsText;
 using Quarlo::View::BackgroundKind;
 using Quarlo::View::Settings;
+using Quarlo::View::TextId;
 
 namespace {
 
@@ -31,11 +30,11 @@ constexpr int kMaxSlideSeconds = 3600;
 }  // namespace
 
 std::vector<std::string> BackgroundItems(const Settings& settings) {
-  std::vector<std::string> items = TextRun(kFirstBackground, kFixedBackgroundCount);
+  std::vector<std::string> items = TextRun(TextId::FirstBackground, kFixedBackgroundCount);
   if (settings.background == BackgroundKind::Custom) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(settings.customBackground) & 0xFFFFFFu);
-    items.push_back(Quarlo::View::FormatText(kCustomBackground, {hex}));
+    items.push_back(Quarlo::View::FormatText(TextId::CustomBackground, {hex}));
   }
   return items;
 }
@@ -43,67 +42,69 @@ std::vector<std::string> BackgroundItems(const Settings& settings) {
 std::unique_ptr<Quarlo::Widget::Widget> PageGeneral(SettingsEditor& editor) {
   PageForm form(editor);
   form.FormGrid();
-  form.Choice(kLanguage, TextRun(kSameAsSystem, kLanguageCount), &Settings::language);
-  form.Choice(kTheme,
-              {Quarlo::View::Text(kSameAsSystem), Quarlo::View::Text(kLight), Quarlo::View::Text(kDark)},
+  form.Choice(TextId::Language, TextRun(TextId::SameAsSystem, kLanguageCount), &Settings::language);
+  form.Choice(TextId::Theme,
+              {Quarlo::View::Text(TextId::SameAsSystem), Quarlo::View::Text(TextId::LightTheme),
+               Quarlo::View::Text(TextId::DarkTheme)},
               &Settings::theme);
-  form.Choice(kEndAction, TextRun(kEndStop, kEndActionCount), &Settings::endAction);
-  form.Check(kSingleWindow, &Settings::singleWindow);
-  form.Check(kConfirmDelete, &Settings::confirmDelete);
-  form.Check(kEscCloses, &Settings::escCloses);
-  form.Note(kEscClosesNote);
+  form.Choice(TextId::EndAction, TextRun(TextId::FirstEndAction, kEndActionCount), &Settings::endAction);
+  form.Check(TextId::SingleWindow, &Settings::singleWindow);
+  form.Check(TextId::ConfirmDelete, &Settings::confirmDelete);
+  form.Check(TextId::EscCloses, &Settings::escCloses);
+  form.Note(TextId::EscClosesNote);
   return form.Finish();
 }
 
 std::unique_ptr<Quarlo::Widget::Widget> PageView(SettingsEditor& editor) {
   PageForm form(editor);
   form.FormGrid();
-  form.Choice(kFitMode, TextRun(kFirstFitMode, kFitModeCount), &Settings::fitMode);
+  form.Choice(TextId::InitialSize, TextRun(TextId::FirstFitMode, kFitModeCount), &Settings::fitMode);
   // The custom colour is not edited here: its item only keeps a custom background chosen.
-  form.Choice(kBackground, BackgroundItems(editor.settings), &Settings::background);
-  form.Check(kZoomLock, &Settings::zoomLock);
-  form.Check(kSmoothScaling, &Settings::smoothScaling);
-  form.Note(kSmoothScalingNote);
-  form.Check(kCheckerboard, &Settings::checkerboard);
-  form.Check(kApplyOrientation, &Settings::applyOrientation);
-  form.Check(kColorManage, &Settings::colorManage);
-  form.Check(kPinBars, &Settings::pinBars);
-  form.Note(kPinBarsNote);
-  form.Check(kSideArrows, &Settings::sideArrows);
-  form.Check(kNotices, &Settings::notices);
+  form.Choice(TextId::Background, BackgroundItems(editor.settings), &Settings::background);
+  form.Check(TextId::ZoomLock, &Settings::zoomLock);
+  form.Check(TextId::SmoothScaling, &Settings::smoothScaling);
+  form.Note(TextId::SmoothScalingNote);
+  form.Check(TextId::Checkerboard, &Settings::checkerboard);
+  form.Check(TextId::ApplyOrientation, &Settings::applyOrientation);
+  form.Check(TextId::ColorManage, &Settings::colorManage);
+  form.Check(TextId::PinBars, &Settings::pinBars);
+  form.Note(TextId::PinBarsNote);
+  form.Check(TextId::SideArrows, &Settings::sideArrows);
+  form.Check(TextId::Notices, &Settings::notices);
   return form.Finish();
 }
 
 std::unique_ptr<Quarlo::Widget::Widget> PagePages(SettingsEditor& editor) {
   PageForm form(editor);
   form.FormGrid();
-  form.Choice(kLayout, TextRun(kFirstLayout, kLayoutCount), &Settings::pageMode);
-  form.Number(kPageGap, kMinGap, kMaxGap, &Settings::pageGap);
-  form.Note(kTwoPagesNote);
-  form.Check(kRightToLeft, &Settings::rightToLeft);
-  form.Check(kCoverAlone, &Settings::coverAlone);
-  form.Check(kWideAlone, &Settings::wideAlone);
+  form.Choice(TextId::PageLayout, TextRun(TextId::FirstPageLayout, kLayoutCount), &Settings::pageMode);
+  form.Number(TextId::PageGap, kMinGap, kMaxGap, &Settings::pageGap);
+  form.Note(TextId::TwoPagesNote);
+  form.Check(TextId::RightToLeft, &Settings::rightToLeft);
+  form.Check(TextId::CoverAlone, &Settings::coverAlone);
+  form.Check(TextId::WideAlone, &Settings::wideAlone);
   return form.Finish();
 }
 
 std::unique_ptr<Quarlo::Widget::Widget> PageMouse(SettingsEditor& editor) {
   PageForm form(editor);
   form.FormGrid();
-  form.Choice(kWheel, TextRun(kFirstWheel, kWheelCount), &Settings::wheel);
-  form.Choice(kDoubleClick, TextRun(kFirstDoubleClick, kDoubleClickCount), &Settings::doubleClick);
-  form.Check(kClickSides, &Settings::clickSides);
-  form.Note(kMouseWheelZoomNote);
-  form.Note(kMouseButtonsNote);
+  form.Choice(TextId::MouseWheel, TextRun(TextId::FirstWheelAction, kWheelCount), &Settings::wheel);
+  form.Choice(TextId::DoubleClick, TextRun(TextId::FirstDoubleClickAction, kDoubleClickCount),
+              &Settings::doubleClick);
+  form.Check(TextId::ClickSides, &Settings::clickSides);
+  form.Note(TextId::CtrlWheelZoomLine);
+  form.Note(TextId::MouseButtonsLine);
   return form.Finish();
 }
 
 std::unique_ptr<Quarlo::Widget::Widget> PageSlideshow(SettingsEditor& editor) {
   PageForm form(editor);
   form.FormGrid();
-  form.Number(kSlideSeconds, kMinSlideSeconds, kMaxSlideSeconds, &Settings::slideSeconds);
-  form.Check(kSlideLoop, &Settings::slideLoop);
-  form.Check(kSlideRandom, &Settings::slideRandom);
-  form.Check(kSlideFullscreen, &Settings::slideFullscreen);
+  form.Number(TextId::SlideSeconds, kMinSlideSeconds, kMaxSlideSeconds, &Settings::slideSeconds);
+  form.Check(TextId::SlideLoop, &Settings::slideLoop);
+  form.Check(TextId::SlideRandom, &Settings::slideRandom);
+  form.Check(TextId::SlideFullscreen, &Settings::slideFullscreen);
   return form.Finish();
 }
 

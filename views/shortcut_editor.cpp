@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/strings.h"
-#include "views/settings_text_ids.h"
+#include "views/find_by_key_texts.h"
 #include "widget/input/button.h"
 #include "widget/input/label.h"
 #include "widget/input/text_box.h"
@@ -18,9 +18,9 @@
 namespace App {
 
 using namespace Quarlo::Widget;
-using namespace SettingsText;
 using Quarlo::View::FormatText;
 using Quarlo::View::Text;
+using Quarlo::View::TextId;
 
 namespace {
 
@@ -92,7 +92,7 @@ ShortcutEditor::ShortcutEditor(ChordBindings& keys, ShortcutTable table)
   AddRow(TrackDefinition::Star(1));
   SetSpacing(kSectionSpacing, 0);
 
-  AddChildAt(Kit::MakeLabel(Text(kShortcutsHelp), true), 0, 0);
+  AddChildAt(Kit::MakeLabel(Text(TextId::ShortcutsHelp), true), 0, 0);
   AddChildAt(TopRow(), 1, 0);
   status_ = AddChildAt(Kit::MakeLabel({}, true), 2, 0);
   status_->SetVisible(false);
@@ -114,8 +114,8 @@ std::unique_ptr<Widget> ShortcutEditor::TopRow() {
   row->SetSpacing(0, kColumnSpacing);
 
   search_ = row->AddChildAt(std::make_unique<Input::TextBox>(), 0, 0);
-  search_->SetPlaceholder(Text(kFindCommand));
-  search_->SetAccessibleName(Text(kFindCommand));
+  search_->SetPlaceholder(Text(TextId::FindCommand));
+  search_->SetAccessibleName(Text(TextId::FindCommand));
   search_->onTextChanged = [this] { Search(search_->GetText()); };
 
   find_ = row->AddChildAt(std::make_unique<CommandKeyBox>(), 0, 1);
@@ -123,7 +123,7 @@ std::unique_ptr<Widget> ShortcutEditor::TopRow() {
   find_->SetAccessibleName(SettingsText::FindByKey());
   find_->SetOnChord([this](const HotkeyChord& chord) { FindByKey(chord); });
 
-  resetAll_ = row->AddChildAt(std::make_unique<Input::Button>(Text(kResetAll)), 0, 2);
+  resetAll_ = row->AddChildAt(std::make_unique<Input::Button>(Text(TextId::ResetAll)), 0, 2);
   resetAll_->onClick = [this] {
     keys_.ResetAll();
     RefreshAll();
@@ -151,14 +151,14 @@ std::unique_ptr<Widget> ShortcutEditor::MakeRow(size_t command) {
   entry.searchText = LowerAscii(info.label + " " + info.groupName);
   for (size_t slot = 0; slot < kChordsPerCommand; ++slot) {
     auto* box = row->AddChildAt(std::make_unique<CommandKeyBox>(), 0, static_cast<int>(slot) + 1);
-    box->SetPlaceholder(Text(kNone));
+    box->SetPlaceholder(Text(TextId::NoShortcut));
     box->SetAccessibleName(info.label + " " + std::to_string(slot + 1));
     box->SetOnChord([this, command](const HotkeyChord&) { RowChanged(command); });
     entry.boxes[slot] = box;
   }
-  auto* reset = row->AddChildAt(std::make_unique<Input::Button>(Text(kDefault)), 0,
+  auto* reset = row->AddChildAt(std::make_unique<Input::Button>(Text(TextId::DefaultChords)), 0,
                                 static_cast<int>(kChordsPerCommand) + 1);
-  reset->toolTip = Text(kDefault) + ": " + info.label;
+  reset->toolTip = Text(TextId::DefaultChords) + ": " + info.label;
   reset->onClick = [this, command] {
     keys_.ResetToDefault(command);
     RefreshAll();
@@ -183,7 +183,7 @@ void ShortcutEditor::RowChanged(size_t command) {
     const std::optional<size_t> holder = keys_.FindCommand(chord);
     if (!holder || *holder == command) continue;
     const std::string chordText = table_.chordText ? table_.chordText(chord) : HotkeyChord::Text(chord);
-    status = FormatText(kChordTaken, {chordText, table_.commands[*holder].label});
+    status = FormatText(TextId::ChordTaken, {chordText, table_.commands[*holder].label});
     keys_.SetChords(command, collected);
     Refresh(*holder);
   }
@@ -233,7 +233,7 @@ void ShortcutEditor::FindByKey(const HotkeyChord& chord) {
   const std::optional<size_t> holder = keys_.FindCommand(chord);
   ShowOnly([&](const ShortcutRow& row) { return holder && row.command == *holder; });
   const std::string chordText = table_.chordText ? table_.chordText(chord) : HotkeyChord::Text(chord);
-  ShowStatus(holder ? std::string() : NoCommandUses(chordText));
+  ShowStatus(holder ? std::string() : SettingsText::NoCommandUses(chordText));
 }
 
 }  // namespace App

@@ -52,7 +52,10 @@ class RecordingHost : public BookmarkHost {
   const Quarlo::View::PictureList& OpenList() const override { return list; }
   size_t CurrentIndex() const override { return current; }
   Quarlo::View::Settings& SettingsRecord() override { return settings; }
-  void SaveSettings() override { saved.push_back(settings.bookmarks); }
+  Quarlo::View::SaveStatus SaveSettings() override {
+    saved.push_back(settings.bookmarks);
+    return {};
+  }
   void ShowNotice(const std::string& text) override { notices.push_back(text); }
   NativeHandle DialogOwner() const override { return owner.Handle(); }
   std::string AddBookmarkChordText() const override { return chord; }

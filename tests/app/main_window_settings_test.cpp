@@ -3,10 +3,10 @@
 
 #include <functional>
 
+#include "app/viewer_seams.h"
 #include "support/named_widgets.h"
 #include "viewer_fixture.h"
 #include "views/settings_dialog.h"
-#include "views/settings_text_ids.h"
 #include "widget/input/check_box.h"
 #include "widget/input/combo_box.h"
 #include "widget/input/number_box.h"
@@ -16,6 +16,7 @@
 namespace {
 
 using Quarlo::View::PageMode;
+using Quarlo::View::TextId;
 namespace W = Quarlo::Widget;
 namespace In = Quarlo::Widget::Input;
 
@@ -25,16 +26,23 @@ class MainWindowSettingsTest : public MainWindowTest {
  protected:
   void TearDown() override { W::Kit::SettingsRecord() = W::Kit::KitSettings{}; }
 
-  // Runs the Settings command; once the dialog shows, act changes its controls and OK is pressed.
+  // Runs the Settings command; once the dialog shows, act changes its controls and OK is pressed. A box
+  // shown after it (a failed save's message) is kept in boxes and closed with Escape.
   void ChangeSettings(const std::function<void(App::SettingsDialog&)>& act) {
     bool shown = false;
-    W::Kit::SettingsRecord().onDialogShown = [&](W::Window& window, const std::string&) {
+    W::Kit::SettingsRecord().onDialogShown = [&](W::Window& window, const std::string& title) {
       auto* dialog = dynamic_cast<App::SettingsDialog*>(&window);
-      if (!dialog) return;
+      if (!dialog) {
+        DialogAnswers::Shown box{title, {}};
+        if (window.Root()) CollectTexts(*window.Root(), box.texts);
+        boxes.push_back(std::move(box));
+        Application::Instance().Post([&window] { HeadlessWindow::Of(window).KeyDown(Key(Vk::Escape)); });
+        return;
+      }
       shown = true;
       Application::Instance().Post([dialog, act] {
         act(*dialog);
-        FindNamed<In::Button>(dialog->Root(), Text(97))->Click();
+        FindNamed<In::Button>(dialog->Root(), Text(TextId::Ok))->Click();
       });
     };
     viewer->RunCommand(CommandId::Settings);
@@ -45,10 +53,12 @@ class MainWindowSettingsTest : public MainWindowTest {
 
   static void PickLayout(App::SettingsDialog& dialog, PageMode mode) {
     auto* layout =
-        FindNamed<In::ComboBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(App::SettingsText::kLayout));
+        FindNamed<In::ComboBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(TextId::PageLayout));
     ASSERT_NE(layout, nullptr);
     layout->SetSelected(static_cast<int>(mode));
   }
+
+  std::vector<DialogAnswers::Shown> boxes;
 };
 
 // The gap alone changes only the spread's layout: the zoom the user chose stays, and the pages move apart.
@@ -67,7 +77,7 @@ TEST_F(MainWindowSettingsTest, ChangingTheGapReshowsTheSpreadAtItsZoom) {
 
   ChangeSettings([](App::SettingsDialog& dialog) {
     auto* gap =
-        FindNamed<In::NumberBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(App::SettingsText::kPageGap));
+        FindNamed<In::NumberBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(TextId::PageGap));
     ASSERT_NE(gap, nullptr);
     gap->Box().SetText("40");
   });
@@ -130,8 +140,8 @@ TEST_F(MainWindowSettingsTest, ANewPairingStartsTheSpreadAfresh) {
   ASSERT_EQ(viewer->Current(), 3u);
 
   ChangeSettings([](App::SettingsDialog& dialog) {
-    auto* cover = FindNamed<In::CheckBox>(&dialog.PageContainer(App::SettingsPage::Pages),
-                                          Text(App::SettingsText::kCoverAlone));
+    auto* cover =
+        FindNamed<In::CheckBox>(&dialog.PageContainer(App::SettingsPage::Pages), Text(TextId::CoverAlone));
     ASSERT_NE(cover, nullptr);
     cover->Click();
   });
@@ -139,6 +149,48 @@ TEST_F(MainWindowSettingsTest, ANewPairingStartsTheSpreadAfresh) {
   EXPECT_EQ(viewer->Current(), 2u);
   EXPECT_EQ(viewer->State().pages.size(), 2u);
   EXPECT_TRUE(Traced("show 3/7 p03.png"));
+}
+
+// The file commands and the bookmark commands hear the store's status through their seams; each decides
+// whether a failure is worth a word.
+TEST_F(MainWindowSettingsTest, TheSeamsHandTheSaveStatusToTheFeatures) {
+  Start();
+  App::FileOpsSeam files(*viewer);
+  App::BookmarkSeam bookmarks(*viewer);
+  EXPECT_TRUE(files.SaveSettings());
+  EXPECT_TRUE(bookmarks.SaveSettings());
+
+  files.SettingsRecord().convertFolder = std::string("/a\0b", 4);  // a value the store refuses
+  EXPECT_FALSE(files.SaveSettings());
+  EXPECT_FALSE(bookmarks.SaveSettings());
+}
+
+// The store refusing the record is told in a box titled as the dialog, and the new values stay in effect
+// for this run; a save that succeeds shows nothing.
+TEST_F(MainWindowSettingsTest, AFailedSaveIsReportedAndTheChangesStay) {
+  const std::string pics = PictureFolder(7);
+  for (const bool refused : {false, true}) {
+    settings.pageMode = PageMode::SinglePage;
+    settings.convertFolder = refused ? std::string("/a\0b", 4) : std::string();  // a value the store refuses
+    boxes.clear();
+    Start();
+    ASSERT_TRUE(OpenAndSettle(pics));
+    viewer->GoTo(4);
+    Settle();
+
+    ChangeSettings([](App::SettingsDialog& dialog) { PickLayout(dialog, PageMode::TwoPages); });
+
+    EXPECT_EQ(viewer->State().pages.size(), 2u) << refused;
+    if (!refused) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].title, Text(TextId::SettingsTitle));
+      EXPECT_NE(std::find(boxes[0].texts.begin(), boxes[0].texts.end(), Text(TextId::SettingsNotSaved)),
+                boxes[0].texts.end());
+    }
+    viewer.reset();
+  }
 }
 
 }  // namespace

@@ -91,7 +91,10 @@ class FakeViewer : public ViewerLink {
   void StopSlideShow() override { slideShow = false; }
   W::NativeHandle OwnerWindow() const override { return owner.Handle(); }
   Settings& SettingsRecord() override { return settings; }
-  void SaveSettings() override { ++saves; }
+  SaveStatus SaveSettings() override {
+    ++saves;
+    return {};
+  }
   void ReloadFolder() override { ++reloads; }
   std::shared_ptr<const LoadedPicture> CurrentPicture() const override { return nullptr; }
   void RemoveItem(size_t) override {}

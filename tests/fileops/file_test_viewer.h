@@ -50,7 +50,10 @@ class TestViewer : public ViewerLink {
   void StopSlideShow() override { slideShow = false; }
   W::NativeHandle OwnerWindow() const override { return owner.Handle(); }
   Settings& SettingsRecord() override { return settings; }
-  void SaveSettings() override { ++saves; }
+  SaveStatus SaveSettings() override {
+    ++saves;
+    return {};
+  }
   void ReloadFolder() override {}
   std::shared_ptr<const LoadedPicture> CurrentPicture() const override { return picture; }
   void RemoveItem(size_t index) override {

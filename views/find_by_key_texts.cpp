@@ -1,6 +1,6 @@
 // The two texts of the "find by key" box in the current language.
 
-#include "views/settings_text_ids.h"
+#include "views/find_by_key_texts.h"
 
 #include "core/strings.h"
 
