@@ -32,8 +32,6 @@ using Testing::Find;
 using Testing::PressEnter;
 using Testing::WhenALabelReads;
 
-constexpr int kCancel = 96, kClose = 64, kOpenFolder = 177, kAllInFolder = 143;
-
 // The trace file and test mode are read once per process, so they are set before anything reads them.
 const std::string& TraceFile() {
   static const std::string file = [] {
@@ -66,14 +64,6 @@ class TraceWatch {
  private:
   size_t start_;
 };
-
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class FakeViewer : public ViewerLink {
  public:
@@ -145,7 +135,7 @@ PictureList MakeSource(Fx::TempFolder& folder, const std::vector<Sample>& sample
 // Picks "All N images in this folder", then converts with Enter.
 DialogAction ConvertAll(size_t count) {
   return [count](W::Window& dialog) {
-    const std::string text = FormatText(kAllInFolder, {std::to_string(count)});
+    const std::string text = FormatText(TextId::ConvertAllInFolder, {std::to_string(count)});
     auto* all = Find<W::Input::RadioButton>(
         dialog, [&](W::Input::RadioButton* radio) { return radio->Text() == text; });
     ASSERT_NE(all, nullptr) << text;
@@ -165,7 +155,7 @@ TEST(ConvertCommandTest, ConvertsTheCurrentPictureAndOpensItsFolder) {
   viewer.list = MakeSource(folder, {Sample::Good, Sample::Good}, false);
   viewer.current = 1;
   viewer.settings.convertFormat = ConvertFormat::Gif;
-  DialogScript script({PressEnter(), LetItRun(), ClickButton(Text(kOpenFolder))});
+  DialogScript script({PressEnter(), LetItRun(), ClickButton(Text(TextId::OpenOutputFolder))});
   RunConvertCommand(viewer);
   EXPECT_FALSE(viewer.slideShow);
   EXPECT_TRUE(std::filesystem::exists(folder.At("p2.gif")));
@@ -198,9 +188,9 @@ TEST(ConvertCommandTest, TheProgressLabelMovesAndCancelStopsAfterThePictureInPro
   DialogScript script({WhenALabelReads("p3.png",
                                        [&atCancel](W::Window& dialog) {
                                          atCancel = Testing::LabelTexts(dialog);
-                                         ClickButton(Text(kCancel))(dialog);
+                                         ClickButton(Text(TextId::Cancel))(dialog);
                                        }),
-                       ClickButton(Text(kClose))});
+                       ClickButton(Text(TextId::Close))});
   W::Window owner;
   owner.Create(W::WindowOptions{});
   // The third picture was in progress when Cancel was clicked: it is finished, and nothing after it starts.
@@ -215,7 +205,7 @@ TEST(ConvertCommandTest, TheProgressLabelMovesAndCancelStopsAfterThePictureInPro
   const std::string written = trace.Written();
   EXPECT_NE(written.find("convert done converted=3 failed=0\n"), std::string::npos) << written;
   EXPECT_NE(written.find("convert summary information | " + cancelled + "\n"), std::string::npos) << written;
-  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"p1.gif", "p1.png", "p2.gif", "p2.png", "p3.gif",
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), (std::vector<std::string>{"p1.gif", "p1.png", "p2.gif", "p2.png", "p3.gif",
                                                             "p3.png", "p4.png", "p5.png"}));
 }
 
@@ -231,7 +221,7 @@ TEST(ConvertCommandTest, TheFolderIsReadAgainOnlyWhenAPictureWasConvertedIntoIt)
     const char* summary;  // the run's last trace line; empty when nothing ran
     int reloads;
   };
-  const DialogAction cancel = ClickButton(Text(kCancel)), close = ClickButton(Text(kClose));
+  const DialogAction cancel = ClickButton(Text(TextId::Cancel)), close = ClickButton(Text(TextId::Close));
   // The label names the second picture once the first is done: the worker has started on it, and a cancel
   // then lets it finish and starts no other. (A cancel at once may come before the worker starts at all.)
   const DialogAction cancelAtSecond = WhenALabelReads("p2.png", cancel);

@@ -28,14 +28,6 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 PictureItem FileItem(const std::string& path) { return {FileNameOf(path), path, 0, 0, 0}; }
 
 struct Converter {
@@ -105,7 +97,7 @@ TEST(ConvertOneTest, TheSourceIsNeverReplaced) {
   c.job.options.overwrite = true;
   ASSERT_TRUE(c.Convert(source));
   EXPECT_EQ(FileBytes(source), original);
-  EXPECT_EQ(Names(c.folder.Path()), (std::vector<std::string>{"photo (2).jpg", "photo.jpg"}));
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()), (std::vector<std::string>{"photo (2).jpg", "photo.jpg"}));
   // One file under another spelling (as on a FAT disk): photo.JPG is the source, photo.jpg the same file.
   const std::string upper = c.Add("scan.JPG", original);
   ASSERT_EQ(link(upper.c_str(), c.folder.At("scan.jpg").c_str()), 0);
@@ -154,7 +146,7 @@ TEST(ConvertOneTest, AVeryWidePictureFailsAsWebpAndWorksAsPng) {
   PicturePtr out = c.Load("strip (2).png");  // beside its source, which keeps its name
   EXPECT_EQ(out->width, 20000);
   EXPECT_EQ(out->height, 100);
-  EXPECT_EQ(Names(c.folder.Path()), (std::vector<std::string>{"strip (2).png", "strip.png"}));
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()), (std::vector<std::string>{"strip (2).png", "strip.png"}));
 }
 
 TEST(ConvertOneTest, ExifOrientationIsResetOnlyWhenThePixelsWereTurned) {
@@ -242,7 +234,7 @@ TEST(ConvertOneTest, FailuresAreCountedAndTheRunGoesOn) {
   EXPECT_EQ(c.job.converted.load(), 2u);
   EXPECT_EQ(c.job.failed.load(), 2u);
   EXPECT_EQ(c.job.FirstFailure(), "broken.png");
-  EXPECT_EQ(Names(c.folder.Path()),
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()),
             (std::vector<std::string>{"a.bmp", "a.png", "broken.png", "d.bmp", "d.png"}));
 }
 
@@ -262,18 +254,18 @@ TEST(ConvertOneTest, WriteFailuresLeaveNothingBehind) {
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(converted);
   }
-  EXPECT_EQ(Names(c.folder.Path()), std::vector<std::string>{"photo.png"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()), std::vector<std::string>{"photo.png"});
   c.job.destination = c.folder.At("vanished");
   EXPECT_FALSE(c.Convert(source));
   c.job.destination = c.folder.Path();
   EXPECT_FALSE(ConvertOne(c.job, {std::string(254, 'n') + ".png", source, 0, 0, 0}));  // name too long
-  EXPECT_EQ(Names(c.folder.Path()), std::vector<std::string>{"photo.png"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()), std::vector<std::string>{"photo.png"});
   // A read-only destination, last: where no folder can be made read-only only this case is skipped.
   c.job.destination = c.folder.AddFolder("locked");
   Fx::LockedFolder locked(c.job.destination);
   if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
   EXPECT_FALSE(c.Convert(source));
-  EXPECT_TRUE(Names(c.job.destination).empty());
+  EXPECT_TRUE(Quarlo::Test::NamesIn(c.job.destination).empty());
 }
 
 TEST(ConvertOneTest, ACancelStopsTheRunAfterThePictureInProgress) {

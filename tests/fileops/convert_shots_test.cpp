@@ -35,8 +35,6 @@ using Testing::DialogAction;
 using Testing::DialogScript;
 using Testing::WhenALabelReads;
 
-constexpr int kCancel = 96, kClose = 64;
-
 class ShotFolder {
  public:
   const std::string& Path() const { return path_; }
@@ -169,8 +167,8 @@ TEST(ConvertShots, EveryDialogInBothLanguagesThemesAndScales) {
       ConvertOptions options;
       options.format = ConvertFormat::Gif;
       DialogScript script({WhenALabelReads(slow.items[1].name, Shoot(shots, "convert-progress", korean,
-                                                                     ClickButton(Text(kCancel)))),
-                           Shoot(shots, "convert-summary-cancelled", korean, ClickButton(Text(kClose)))});
+                                                                     ClickButton(Text(TextId::Cancel)))),
+                           Shoot(shots, "convert-summary-cancelled", korean, ClickButton(Text(TextId::Close)))});
       EXPECT_EQ(RunConvertJob(owner.Handle(), MakeConvertJob(slow, options, true)), 2u);
       EXPECT_EQ(script.Shown().size(), 2u);
     }
@@ -181,7 +179,7 @@ TEST(ConvertShots, EveryDialogInBothLanguagesThemesAndScales) {
       failing.folder = folder.Path();
       failing.items[2].path = folder.AddFile(failing.items[2].name, "not a picture");
       DialogScript script({DialogAction([](W::Window&) {}),
-                           Shoot(shots, "convert-summary-failed", korean, ClickButton(Text(kClose)))});
+                           Shoot(shots, "convert-summary-failed", korean, ClickButton(Text(TextId::Close)))});
       EXPECT_EQ(RunConvertJob(owner.Handle(), MakeConvertJob(failing, ConvertOptions{}, true)), 2u);
       EXPECT_EQ(script.Shown().size(), 2u);
     }

@@ -19,14 +19,6 @@
 namespace Quarlo::View {
 namespace {
 
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 int64_t ModifiedNs(const std::string& path) {
   struct stat info {};
   stat(path.c_str(), &info);
@@ -75,7 +67,7 @@ TEST(FileMovesTest, ACopyIntoAReadOnlyFolderFailsAndLeavesNothing) {
   if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
   EXPECT_NE(CopyFileExclusive(source, album + "/a.jpg"), 0);
   EXPECT_NE(MoveFileNoReplace(source, album + "/a.jpg"), 0);
-  EXPECT_TRUE(Names(album).empty());
+  EXPECT_TRUE(Quarlo::Test::NamesIn(album).empty());
   EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
 }
 
@@ -102,7 +94,7 @@ TEST(FileMovesTest, TheLinkingFallbackRenamesTheFileButNeverReplacesOne) {
   EXPECT_EQ(LinksOf(source), 1u);
 
   ASSERT_EQ(RenameByLinking(source, folder.At("c.jpg")), 0);
-  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"b.jpg", "c.jpg"}));
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), (std::vector<std::string>{"b.jpg", "c.jpg"}));
   EXPECT_EQ(InodeOf(folder.At("c.jpg")), inode);
   EXPECT_EQ(LinksOf(folder.At("c.jpg")), 1u);
 }
@@ -114,7 +106,7 @@ TEST(FileMovesTest, TheLinkingFallbackWhoseOldNameCannotGoTakesTheNewNameBack) {
   Quarlo::Test::LockedFolder locked(folder.At("pics"));
   if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
   EXPECT_NE(RenameByLinking(source, album + "/a.jpg"), 0);
-  EXPECT_TRUE(Names(album).empty());
+  EXPECT_TRUE(Quarlo::Test::NamesIn(album).empty());
   EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
   EXPECT_EQ(LinksOf(source), 1u);
 }
@@ -125,7 +117,7 @@ TEST(FileMovesTest, AMissingSourceOrFolderFails) {
   EXPECT_EQ(CopyFileExclusive(folder.At("gone.jpg"), folder.At("b.jpg")), ENOENT);
   EXPECT_EQ(CopyFileExclusive(source, folder.At("missing/a.jpg")), ENOENT);
   EXPECT_EQ(MoveFileNoReplace(source, folder.At("missing/a.jpg")), ENOENT);
-  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"a.jpg"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{"a.jpg"});
 }
 
 TEST(FileMovesTest, AMoveToAnotherFileSystemCopiesFlushesThenRemovesTheSource) {
@@ -151,7 +143,7 @@ TEST(FileMovesTest, AMoveAcrossFileSystemsWhoseSourceCannotGoLeavesTheSourceAndN
   if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
   EXPECT_NE(MoveFileNoReplace(source, other.Path() + "/a.jpg"), 0);
   EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
-  EXPECT_TRUE(Names(other.Path()).empty());
+  EXPECT_TRUE(Quarlo::Test::NamesIn(other.Path()).empty());
 }
 
 }  // namespace

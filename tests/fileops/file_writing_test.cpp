@@ -23,14 +23,6 @@ std::span<const uint8_t> Bytes(std::string_view text) {
 }
 
 // The names in a folder, sorted, so that a stray temporary file shows.
-std::vector<std::string> Names(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Files may grow to limit bytes while this lives; past it a write fails with EFBIG instead of a signal.
 class FileSizeLimit {
  public:
@@ -56,7 +48,7 @@ TEST(FileWritingTest, WritesAWholeFileAndNothingElse) {
   const std::string path = folder.At("out.jpg");
   ASSERT_TRUE(WriteReplacing(path, Bytes("picture"), false).Ok());
   EXPECT_EQ(Quarlo::Test::FileContent(path), "picture");
-  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{"out.jpg"});
   ASSERT_TRUE(WriteReplacing(folder.At("empty.png"), {}, false).Ok());
   EXPECT_EQ(Quarlo::Test::FileContent(folder.At("empty.png")), "");
 }
@@ -67,10 +59,10 @@ TEST(FileWritingTest, ATakenNameIsReplacedOnlyWhenAsked) {
   WriteResult kept = WriteReplacing(path, Bytes("new"), false);
   EXPECT_EQ(kept.status, WriteStatus::Exists);
   EXPECT_EQ(Quarlo::Test::FileContent(path), "old");
-  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{"out.jpg"});
   ASSERT_TRUE(WriteReplacing(path, Bytes("new"), true).Ok());
   EXPECT_EQ(Quarlo::Test::FileContent(path), "new");
-  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{"out.jpg"});
 }
 
 TEST(FileWritingTest, AFileOfTheTemporaryNameIsLeftAlone) {
@@ -93,13 +85,13 @@ TEST(FileWritingTest, AFullDiskLeavesNoTemporaryFileAndKeepsTheOldFile) {
   EXPECT_EQ(result.status, WriteStatus::Failed);
   EXPECT_EQ(result.error, EFBIG);
   EXPECT_EQ(Quarlo::Test::FileContent(path), "old");
-  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{"out.jpg"});
   {
     FileSizeLimit limit(4096);
     result = WriteReplacing(folder.At("new.jpg"), Bytes(big), false);
   }
   EXPECT_FALSE(result.Ok());
-  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"out.jpg"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{"out.jpg"});
 }
 
 TEST(FileWritingTest, MissingFoldersAndOverlongNamesFail) {
@@ -108,7 +100,7 @@ TEST(FileWritingTest, MissingFoldersAndOverlongNamesFail) {
   const std::string longName = folder.At(std::string(250, 'n') + ".jpg");  // fits, but not with the suffix
   EXPECT_EQ(WriteReplacing(longName, Bytes("x"), false).error, ENAMETOOLONG);
   EXPECT_EQ(WriteReplacing(folder.At(std::string(300, 'n')), Bytes("x"), false).error, ENAMETOOLONG);
-  EXPECT_TRUE(Names(folder.Path()).empty());
+  EXPECT_TRUE(Quarlo::Test::NamesIn(folder.Path()).empty());
 }
 
 // Neither a new name nor a replaced one gets through, and the file already there stays as it was.
@@ -122,7 +114,7 @@ TEST(FileWritingTest, AReadOnlyFolderFails) {
   EXPECT_TRUE(replaced.error == EACCES || replaced.error == EPERM) << replaced.error;
   EXPECT_FALSE(WriteReplacing(folder.At("locked/new.jpg"), Bytes("x"), false).Ok());
   EXPECT_EQ(Quarlo::Test::FileContent(kept), "old");
-  EXPECT_EQ(Names(folder.At("locked")), std::vector<std::string>{"out.jpg"});
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.At("locked")), std::vector<std::string>{"out.jpg"});
 }
 
 TEST(FileWritingTest, SameFileComparesIdentityNotNames) {

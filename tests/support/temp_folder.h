@@ -6,11 +6,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Quarlo::Test {
 
 // The whole content of a file (empty when it cannot be read), to compare with what a test wrote.
 std::string FileContent(const std::string& path);
+
+// The names in a folder, sorted: what a test expects to find there and nothing else.
+std::vector<std::string> NamesIn(const std::string& folder);
 
 class TempFolder {
  public:
