@@ -9,6 +9,7 @@
 
 #include "platform/imaging/exif.h"
 #include "platform/imaging/format_encoders.h"
+#include "platform/imaging/tiff_exif.h"
 
 namespace Quarlo::Imaging {
 
@@ -116,6 +117,8 @@ std::vector<uint8_t> EncodeTiffFile(const uint8_t* bgra, uint32_t width, uint32_
   }
   TIFFSetField(s.tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(s.tiff, 0));
   SetPictureTags(s.tiff, settings);
+  const TiffExifDirectories exif(settings.exif);
+  exif.ReserveLinks(s.tiff);
   std::vector<uint8_t> row(size_t(width) * samples);
   for (uint32_t y = 0; y < height && !s.file.failed; ++y) {
     const uint8_t* from = bgra + size_t(y) * width * 4;
@@ -129,6 +132,7 @@ std::vector<uint8_t> EncodeTiffFile(const uint8_t* bgra, uint32_t width, uint32_
     if (TIFFWriteScanline(s.tiff, row.data(), y, 0) < 0) return {};
   }
   if (s.file.failed || !TIFFWriteDirectory(s.tiff) || s.file.failed) return {};
+  if (!exif.Write(s.tiff) || s.file.failed) return {};
   TIFFClose(s.tiff);
   s.tiff = nullptr;
   if (s.file.failed) return {};

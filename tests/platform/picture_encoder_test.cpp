@@ -204,6 +204,13 @@ TEST(PictureEncoderTest, ExifAndProfileTravelInJpegPngWebpAndTiff) {
   fields.orientation = 1;
   fields.make = "Maker";
   fields.model = "Model 7";
+  fields.lensModel = "Lens 35";
+  fields.dateTimeOriginal = "2026:12:13 10:20:30";
+  fields.exposure = {{1, 250}};
+  fields.fNumber = {{28, 10}};
+  fields.iso = 400;
+  fields.latitude = {{{{37, 1}, {33, 1}, {1200, 100}}}};
+  fields.latitudeRef = "N";
   const std::vector<uint8_t> exif = Quarlo::Test::BuildExif(fields);
   const std::vector<uint8_t> icc = Quarlo::Test::GammaProfile(2.2, "Test gamma");
   const EncodedFormat formats[] = {EncodedFormat::Jpeg, EncodedFormat::Png, EncodedFormat::WebP,
@@ -218,6 +225,14 @@ TEST(PictureEncoderTest, ExifAndProfileTravelInJpegPngWebpAndTiff) {
     EXPECT_EQ(values.make, "Maker");
     EXPECT_EQ(values.model, "Model 7");
     EXPECT_EQ(values.orientation.value_or(0), 1u);
+    // The camera's own directory and the GPS directory travel too: in TIFF as the file's own directories.
+    EXPECT_EQ(values.lensModel, "Lens 35");
+    EXPECT_EQ(values.dateTimeOriginal, "2026:12:13 10:20:30");
+    EXPECT_NEAR(values.exposureTime.value_or(0), 1.0 / 250, 1e-6);
+    EXPECT_NEAR(values.fNumber.value_or(0), 2.8, 1e-6);
+    EXPECT_EQ(values.isoSpeed.value_or(0), 400u);
+    EXPECT_EQ(values.latitude, (std::vector<double>{37, 33, 12}));
+    EXPECT_EQ(values.latitudeRef, "N");
     if (format != EncodedFormat::Tiff) {
       EXPECT_EQ(metadata.exif, exif);
     }
