@@ -2,8 +2,9 @@
 # Installs a built Debian package on a fresh Debian 12 (a minbase chroot made with debootstrap, kept as a
 # tar for later runs) and runs it from the installed paths: quarloview-inspect on the sample folder and
 # decoding a HEIF, an AVIF and a JPEG XL file (their libraries are opened only when needed, so only a
-# decode shows that the package brings them), the installer actions as root for real (the machine's hive and desktop entry) and, as an ordinary user,
-# "associate" refused. Catches a dependency the package forgot. Needs root.
+# decode shows that the package brings them), the installer actions as root for real (the machine's hive
+# and desktop entry) and, as an ordinary user, "associate" refused. Catches a dependency the package
+# forgot. Needs root.
 # Usage: scripts/fresh-deb-check.sh PACKAGE.deb   (FRESH_WORK: where the chroot lives, default
 # /var/tmp/fresh-deb-check)
 set -u
