@@ -205,8 +205,9 @@ TEST(ConvertCommandTest, TheProgressLabelMovesAndCancelStopsAfterThePictureInPro
   const std::string written = trace.Written();
   EXPECT_NE(written.find("convert done converted=3 failed=0\n"), std::string::npos) << written;
   EXPECT_NE(written.find("convert summary information | " + cancelled + "\n"), std::string::npos) << written;
-  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), (std::vector<std::string>{"p1.gif", "p1.png", "p2.gif", "p2.png", "p3.gif",
-                                                            "p3.png", "p4.png", "p5.png"}));
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()),
+            (std::vector<std::string>{"p1.gif", "p1.png", "p2.gif", "p2.png", "p3.gif", "p3.png", "p4.png",
+                                      "p5.png"}));
 }
 
 // The window reads its folder again only when a picture was converted into it: not after a run that
