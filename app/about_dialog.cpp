@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 
-#include "core/strings.h"
+#include "app/program_version.h"
+#include "core/text/strings.h"
 #include "widget/input/label.h"
 #include "widget/kit/dialog_builder.h"
 #include "widget/stack.h"

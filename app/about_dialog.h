@@ -11,9 +11,6 @@ class DialogBuilder;
 
 namespace App {
 
-// The version the About dialog shows.
-inline constexpr const char* kProgramVersion = "0.1.0";
-
 std::unique_ptr<Quarlo::Widget::Kit::DialogBuilder> BuildAboutDialog();
 // Shows the dialog over owner until it is closed.
 void ShowAboutDialog(Quarlo::Widget::NativeHandle owner);

@@ -5,8 +5,8 @@
 #include "app/bookmark_host.h"
 #include "app/bookmarks.h"
 #include "app/bookmarks_dialog.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 
 namespace App {
 

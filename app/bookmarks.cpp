@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/file_time.h"
+#include "core/sources/file_time.h"
 #include "core/paths.h"
-#include "core/picture_list.h"
+#include "core/sources/picture_list.h"
 
 namespace App {
 

@@ -8,7 +8,7 @@
 
 #include "app/bookmarks.h"
 #include "core/paths.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "widget/application.h"
 #include "widget/grid.h"
 #include "widget/input/button.h"

@@ -5,7 +5,7 @@
 
 #include "app/key_map.h"
 #include "core/paths.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "views/zoom_model.h"
 
 namespace App {

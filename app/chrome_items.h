@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/commands.h"
-#include "core/setting_choices.h"
+#include "core/settings/setting_choices.h"
 #include "widget/input/menu_item.h"
 #include "widget/input/toolbar.h"
 

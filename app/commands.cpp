@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/decimal_text.h"
-#include "core/strings.h"
+#include "core/text/decimal_text.h"
+#include "core/text/strings.h"
 #include "widget/events.h"
 #include "widget/input/key_names.h"
 #include "widget/input/virtual_keys.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "app/commands.h"
-#include "core/setting_choices.h"
+#include "core/settings/setting_choices.h"
 
 namespace Quarlo::Widget {
 struct KeyEvent;

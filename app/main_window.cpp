@@ -7,9 +7,9 @@
 
 #include "app/viewer_window.h"
 #include "core/env_switches.h"
-#include "core/settings.h"
-#include "core/shared_thumbnail_load.h"
-#include "core/strings.h"
+#include "core/settings/settings.h"
+#include "core/pictures/shared_thumbnail_load.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "views/chrome.h"
 #include "views/list_source.h"

@@ -31,9 +31,9 @@
 #include "app/pointer_rules.h"
 #include "app/slide_show.h"
 #include "app/viewer_state.h"
-#include "core/picture_cache.h"
-#include "core/picture_list.h"
-#include "core/text_ids.h"
+#include "core/pictures/picture_cache.h"
+#include "core/sources/picture_list.h"
+#include "core/text/text_ids.h"
 #include "widget/geometry.h"
 
 namespace Quarlo::View {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "core/trace.h"
 #include "views/info_panel.h"
 #include "views/info_rows.h"

@@ -9,8 +9,8 @@
 
 #include "app/main_window.h"
 #include "app/viewer_window.h"
-#include "core/picture_list.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "views/list_source.h"
 #include "views/webtoon_view.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "views/end_card.h"
 #include "views/page_layout.h"

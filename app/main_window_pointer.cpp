@@ -6,7 +6,7 @@
 #include "app/chrome_items.h"
 #include "app/main_window.h"
 #include "app/viewer_window.h"
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "views/chrome.h"
 #include "views/picture_view.h"
 #include "views/webtoon_view.h"

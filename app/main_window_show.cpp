@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "views/page_layout.h"
 #include "views/picture_view.h"

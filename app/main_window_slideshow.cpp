@@ -3,8 +3,8 @@
 // whatever the Notices setting says: starting and stopping must never pass unseen.
 
 #include "app/main_window.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "views/chrome.h"
 #include "views/frame.h"

@@ -1,7 +1,7 @@
 // The snapshot of what the window shows, for tests and the screenshot run.
 
 #include "app/main_window.h"
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "views/chrome.h"
 #include "views/end_card.h"
 #include "views/info_panel.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "widget/input/number_box.h"
 #include "widget/input/text_box.h"
 #include "widget/kit/dialog_builder.h"

@@ -5,7 +5,7 @@
 
 #include "core/env_switches.h"
 #include "core/launch_timeline.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "widget/application.h"
 #include "widget/theme.h"

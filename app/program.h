@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "widget/kit/single_instance.h"
 
 namespace App {

@@ -1,6 +1,6 @@
 #include "app/recent_sources.h"
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "core/trace.h"
 #include "widget/recent_files.h"
 

@@ -16,8 +16,8 @@
 
 #include "app/main_window.h"
 #include "app/viewer_window.h"
-#include "core/picture_list.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "tools/shots/controls_gallery.h"
 #include "tools/shots/gallery.h"

@@ -5,7 +5,7 @@
 
 #include "app/commands.h"
 #include "app/key_map.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "widget/canvas.h"
 #include "widget/grid.h"
 #include "widget/input/label.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/loaded_picture.h"
-#include "core/picture_list.h"
-#include "core/setting_choices.h"
+#include "core/pictures/loaded_picture.h"
+#include "core/sources/picture_list.h"
+#include "core/settings/setting_choices.h"
 #include "views/chrome.h"
 #include "widget/geometry.h"
 

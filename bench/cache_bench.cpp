@@ -27,9 +27,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/loaded_picture.h"
-#include "core/picture_cache.h"
-#include "core/picture_list.h"
+#include "core/pictures/loaded_picture.h"
+#include "core/pictures/picture_cache.h"
+#include "core/sources/picture_list.h"
 #include "views/page_layout.h"
 
 namespace {

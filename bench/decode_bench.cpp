@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 #include "platform/imaging/pixel_memory.h"
 #include "support/fixture_pictures.h"
 

@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_cache.h"
-#include "core/picture_list.h"
-#include "core/shared_thumbnail_load.h"
+#include "core/pictures/picture_cache.h"
+#include "core/sources/picture_list.h"
+#include "core/pictures/shared_thumbnail_load.h"
 #include "screen_surface.h"
 #include "support/fixture_pictures.h"
 #include "support/temp_folder.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "platform/registry/hive.h"
 
 namespace {

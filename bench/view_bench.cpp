@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/picture_levels.h"
+#include "core/pictures/picture_levels.h"
 #include "screen_surface.h"
 #include "support/made_pictures.h"
 #include "views/picture_view.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <random>
 
-#include "core/zip_reader.h"
+#include "core/sources/zip_reader.h"
 #include "support/fixture_pictures.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"

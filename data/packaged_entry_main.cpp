@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/file_kinds.h"
-#include "core/strings.h"
+#include "core/sources/file_kinds.h"
+#include "core/text/strings.h"
 #include "fileops/desktop_files.h"
 #include "fileops/file_type_registration.h"
 

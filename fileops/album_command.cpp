@@ -4,9 +4,9 @@
 #include <cerrno>
 
 #include "core/paths.h"
-#include "core/picture_list.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "fileops/file_commands.h"
 #include "fileops/file_writing.h"

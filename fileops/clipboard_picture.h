@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 #include "widget/input/clipboard.h"
 
 namespace Quarlo::View {

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/paths.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "fileops/convert_job.h"
 #include "fileops/convert_run.h"
 #include "widget/input/check_box.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/loaded_picture.h"
-#include "core/picture_list.h"
+#include "core/pictures/loaded_picture.h"
+#include "core/sources/picture_list.h"
 #include "fileops/convert_options.h"
 
 namespace Quarlo::View {

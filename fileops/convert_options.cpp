@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 
 namespace Quarlo::View {
 

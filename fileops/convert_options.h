@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/setting_choices.h"
+#include "core/settings/setting_choices.h"
 
 namespace Quarlo::View {
 

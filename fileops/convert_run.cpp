@@ -6,7 +6,7 @@
 
 #include "core/env_switches.h"
 #include "core/paths.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "fileops/convert_job.h"
 #include "platform/shell/open_folder.h"

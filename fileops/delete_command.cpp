@@ -1,9 +1,9 @@
 // Delete (to the Trash) and DeletePermanently, with their questions.
 
 #include "core/paths.h"
-#include "core/picture_list.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "fileops/file_commands.h"
 #include "fileops/shell_operations.h"
 #include "fileops/viewer_link.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "fileops/explorer_menu.h"
 #include "fileops/file_type_registration.h"

@@ -4,10 +4,10 @@
 
 #include <array>
 
-#include "core/file_kinds.h"
+#include "core/sources/file_kinds.h"
 #include "core/paths.h"
-#include "core/picture_list.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/text/strings.h"
 #include "fileops/clipboard_picture.h"
 #include "fileops/file_writing.h"
 #include "fileops/shell_operations.h"

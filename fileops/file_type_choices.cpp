@@ -1,7 +1,7 @@
 #include "fileops/file_type_choices.h"
 
-#include "core/file_kinds.h"
-#include "core/strings.h"
+#include "core/sources/file_kinds.h"
+#include "core/text/strings.h"
 #include "fileops/file_type_registration.h"
 #include "fileops/registry_roots.h"
 #include "platform/shell/desktop_registration.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/file_kinds.h"
+#include "core/sources/file_kinds.h"
 #include "fileops/desktop_effects.h"
 #include "fileops/registry_keys.h"
 #include "platform/registry/hive.h"

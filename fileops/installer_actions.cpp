@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/file_kinds.h"
-#include "core/strings.h"
+#include "core/sources/file_kinds.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "fileops/explorer_menu.h"
 #include "fileops/file_type_registration.h"

@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "core/file_kinds.h"
+#include "core/sources/file_kinds.h"
 #include "core/paths.h"
-#include "core/picture_list.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "fileops/file_commands.h"
 #include "fileops/rename_file.h"

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "core/natural_order.h"
+#include "core/text/natural_order.h"
 #include "core/paths.h"
 #include "fileops/file_writing.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "views/floating_panel.h"
 #include "widget/grid.h"
 #include "widget/input/button.h"

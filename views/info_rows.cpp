@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "core/code_page.h"
-#include "core/loaded_picture.h"
+#include "core/text/code_page.h"
+#include "core/pictures/loaded_picture.h"
 #include "core/paths.h"
-#include "core/picture_list.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/text/strings.h"
 
 namespace App {
 

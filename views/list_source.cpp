@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/paths.h"
-#include "core/picture_cache.h"
-#include "core/picture_list.h"
+#include "core/pictures/picture_cache.h"
+#include "core/sources/picture_list.h"
 
 namespace App {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/setting_choices.h"
+#include "core/settings/setting_choices.h"
 #include "widget/geometry.h"
 
 namespace App {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 #include "widget/canvas.h"
 
 namespace App {

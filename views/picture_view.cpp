@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/launch_timeline.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "widget/host.h"
 #include "widget/theme.h"
 

@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 #include "views/page_layout.h"
 #include "views/page_painter.h"
 #include "views/shown_view.h"

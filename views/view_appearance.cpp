@@ -1,6 +1,6 @@
 #include "views/view_appearance.h"
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "widget/theme.h"
 
 namespace App {

@@ -15,7 +15,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 #include "views/page_painter.h"
 #include "views/shown_view.h"
 #include "views/strip_layout.h"

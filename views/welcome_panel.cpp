@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/paths.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "widget/application.h"
 #include "widget/grid.h"
 #include "widget/input/button.h"

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "core/setting_choices.h"
+#include "core/settings/setting_choices.h"
 #include "widget/geometry.h"
 
 namespace App {

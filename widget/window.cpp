@@ -9,7 +9,7 @@
 #include "widget/access/events.h"
 #include "widget/canvas.h"
 #include "widget/events.h"
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 #include "widget/loop_backend.h"
 #include "widget/native_window.h"
 #include "widget/theme.h"
@@ -217,7 +217,7 @@ bool Window::CommitText(std::string_view text) {
   }
   std::weak_ptr<const char> alive = AliveToken();
   bool handled = false;
-  for (char32_t c : Input::CodePointsOf(text)) {
+  for (char32_t c : CodePointsOf(text)) {
     CharEvent e;
     e.codePoint = c;
     handled = Char(e) || handled;

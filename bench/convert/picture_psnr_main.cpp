@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/bookmark_host.h"
-#include "core/picture_list.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "support/headless_window.h"
 #include "support/input_events.h"
 #include "support/temp_folder.h"

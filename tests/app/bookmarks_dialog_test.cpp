@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "support/headless_window.h"
 #include "support/input_events.h"
 #include "support/temp_folder.h"

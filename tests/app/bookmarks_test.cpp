@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/file_time.h"
-#include "core/picture_list.h"
+#include "core/sources/file_time.h"
+#include "core/sources/picture_list.h"
 #include "support/temp_folder.h"
 
 namespace App {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/key_map.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "views/chrome.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "widget/input/virtual_keys.h"
 
 namespace {

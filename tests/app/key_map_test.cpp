@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "platform/registry/hive.h"
 #include "support/temp_folder.h"
 #include "widget/input/virtual_keys.h"

@@ -6,7 +6,7 @@
 #include "app/viewer_seams.h"
 #include "support/named_widgets.h"
 #include "viewer_fixture.h"
-#include "views/settings_dialog.h"
+#include "views/settings/settings_dialog.h"
 #include "widget/input/check_box.h"
 #include "widget/input/combo_box.h"
 #include "widget/input/number_box.h"

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "support/headless_window.h"
 #include "support/input_events.h"
 #include "widget/application.h"

@@ -14,8 +14,8 @@
 
 #include "app/main_window.h"
 #include "app/viewer_window.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "support/fixture_pictures.h"
 #include "support/headless_window.h"
 #include "support/temp_folder.h"

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 #include "platform/imaging/bmp_decoder.h"
 #include "platform/imaging/ico_decoder.h"
 #include "support/fixture_pictures.h"

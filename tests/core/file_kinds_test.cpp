@@ -1,4 +1,4 @@
-#include "core/file_kinds.h"
+#include "core/sources/file_kinds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 
 // Fixtures are written with designated initializers that name only the fields a case changes.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstring>
 
-#include "core/picture_list.h"
-#include "core/zip_reader.h"
+#include "core/sources/picture_list.h"
+#include "core/sources/zip_reader.h"
 #include "support/fixture_pictures.h"
 #include "support/fuzz_regressions.h"
 #include "support/gif_builder.h"

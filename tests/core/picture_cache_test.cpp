@@ -1,4 +1,4 @@
-#include "core/picture_cache.h"
+#include "core/pictures/picture_cache.h"
 
 #include <gtest/gtest.h>
 

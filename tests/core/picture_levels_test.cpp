@@ -1,10 +1,10 @@
-#include "core/picture_levels.h"
+#include "core/pictures/picture_levels.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 #include "support/fixture_pictures.h"
 #include "support/gif_builder.h"
 

@@ -1,4 +1,4 @@
-#include "core/picture_list.h"
+#include "core/sources/picture_list.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "core/file_time.h"
+#include "core/sources/file_time.h"
 #include "support/special_files.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"

@@ -1,4 +1,4 @@
-#include "core/picture_metadata.h"
+#include "core/pictures/picture_metadata.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/picture_list.h"
-#include "core/shared_thumbnail_load.h"
-#include "core/zip_reader.h"
+#include "core/sources/picture_list.h"
+#include "core/pictures/shared_thumbnail_load.h"
+#include "core/sources/zip_reader.h"
 #include "platform/file_read.h"
 #include "platform/thumbnails/shared_thumbnails.h"
 #include "support/fixture_pictures.h"

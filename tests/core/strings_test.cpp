@@ -1,4 +1,4 @@
-#include "core/strings.h"
+#include "core/text/strings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/date_time_text.h"
-#include "core/system_wording.h"
+#include "core/text/date_time_text.h"
+#include "core/text/system_wording.h"
 
 namespace Quarlo::View {
 namespace {

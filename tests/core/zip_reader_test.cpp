@@ -1,4 +1,4 @@
-#include "core/zip_reader.h"
+#include "core/sources/zip_reader.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 #include <mutex>
 #include <thread>
 
-#include "core/byte_source.h"
-#include "core/code_page.h"
-#include "core/zip_directory.h"
+#include "core/sources/byte_source.h"
+#include "core/text/code_page.h"
+#include "core/sources/zip_directory.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
 

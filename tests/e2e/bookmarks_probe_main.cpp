@@ -10,8 +10,8 @@
 
 #include "app/bookmarks_dialog.h"
 #include "core/env_switches.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "widget/application.h"
 #include "tools/shots/gallery.h"

@@ -12,7 +12,7 @@
 
 #include "app/picture_number_dialog.h"
 #include "core/env_switches.h"
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "core/trace.h"
 #include "tools/shots/gallery.h"
 #include "tools/shots/window_image.h"

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/picture_list.h"
-#include "core/settings.h"
-#include "core/strings.h"
+#include "core/sources/picture_list.h"
+#include "core/settings/settings.h"
+#include "core/text/strings.h"
 #include "fileops/convert_job.h"
 #include "fileops/convert_run.h"
 #include "fileops/file_test_viewer.h"

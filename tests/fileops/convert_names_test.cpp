@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "fileops/convert_options.h"
 #include "fileops/target_names.h"
 #include "support/temp_folder.h"

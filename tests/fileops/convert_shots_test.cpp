@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "fileops/convert_dialog.h"
 #include "fileops/convert_job.h"
 #include "fileops/convert_run.h"

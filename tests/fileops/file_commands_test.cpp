@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "fileops/clipboard_picture.h"
 #include "fileops/file_test_viewer.h"
 #include "fileops/shell_operations.h"

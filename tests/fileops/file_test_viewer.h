@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "core/loaded_picture.h"
-#include "core/picture_list.h"
-#include "core/settings.h"
+#include "core/pictures/loaded_picture.h"
+#include "core/sources/picture_list.h"
+#include "core/settings/settings.h"
 #include "fileops/viewer_link.h"
 #include "platform/shell/desktop_shell.h"
 #include "support/headless_window.h"

@@ -2,7 +2,7 @@
 // the backend, then limits, scaling, orientation, transparency and tiling run on the result. Status:
 // the LoadError's name, and for a picture its size, e.g. "None/256x192".
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 #include "tests/fuzz/fuzz_targets.h"
 
 std::string Quarlo::Fuzz::LoadPictureFuzz(FuzzInput input) {

@@ -3,7 +3,7 @@
 // by "+" ("exif", "desc" for a profile description, "rgb" and "gray" for colour transforms), or
 // "none".
 
-#include "core/picture_metadata.h"
+#include "core/pictures/picture_metadata.h"
 #include "platform/imaging/colour.h"
 #include "platform/imaging/exif.h"
 #include "tests/fuzz/fuzz_targets.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/zip_reader.h"
+#include "core/sources/zip_reader.h"
 #include "tests/fuzz/fuzz_targets.h"
 
 namespace Quarlo::Fuzz {

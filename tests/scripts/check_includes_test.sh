@@ -30,13 +30,13 @@ clean_tree() {
   put widget/detail/gtk/native_window.cpp '#include <gtk/gtk.h>' '#include <gio/gio.h>' '#include <gdk/gdkx.h>' \
     '#include "widget/detail/gtk/native_window.h"'
   put widget/detail/pango_text.cpp '#include <pango/pangocairo.h>' '#include <glib-object.h>' '#include <cairo.h>'
-  put views/picture_view.cpp '#include "core/settings.h"' '#include "widget/canvas.h"'
-  put fileops/convert.cpp '#include "core/loaded_picture.h"' '#include "widget/window.h"'
+  put views/picture_view.cpp '#include "core/settings/settings.h"' '#include "widget/canvas.h"'
+  put fileops/convert.cpp '#include "core/pictures/loaded_picture.h"' '#include "widget/window.h"'
   put usage/client.cpp '#include "core/trace.h"'
   put app/main.cpp '#include "views/picture_view.h"' '#include "fileops/convert.h"' '#include "usage/client.h"' \
     '#include "tools/shots/gallery.h"'
   put tools/shots/gallery.cpp '#include "tools/shots/gallery.h"' '#include "widget/canvas.h"'
-  put tools/inspect/inspect_main.cpp '#include "core/picture_list.h"' '#include <fmt/format.h>'
+  put tools/inspect/inspect_main.cpp '#include "core/sources/picture_list.h"' '#include <fmt/format.h>'
 }
 
 expect() {
@@ -70,7 +70,7 @@ cases=(
   'core/build_info.cpp|#include <cairo.h>'
   'core/builders/list.cpp|#include "app/command_line.h"'
   'core/bad.cpp|#include "tools/shots/window_image.h"'
-  'widget/bad.cpp|#include "core/settings.h"'
+  'widget/bad.cpp|#include "core/settings/settings.h"'
   'widget/bad.cpp|#include "views/zoom_model.h"'
   'widget/bad.cpp|#include "app/command_line.h"'
   'widget/bad.cpp|#include "fileops/convert.h"'
@@ -102,7 +102,7 @@ cases=(
   'usage/bad.cpp|#include <curl/curl.h>'
   'app/bad.cpp|#include "widget/detail/gallery.h"'
   'app/bad.cpp|#include <sys/socket.h>'
-  'platform/imaging/bad.cpp|#include "core/loaded_picture.h"'
+  'platform/imaging/bad.cpp|#include "core/pictures/loaded_picture.h"'
   'platform/bad.cpp|#include "widget/color.h"'
   'platform/bad.cpp|#include <app/command_line.h>'
   'platform/bad.cpp|#include "tools/shots/gallery.h"'

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "widget/animator.h"
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 #include "widget/window.h"
 
 namespace Quarlo::Widget::Testing {
@@ -266,7 +266,7 @@ bool HeadlessWindow::KeyDown(const KeyEvent& event, std::string_view text) {
   bool handled = event.key != 0 && window_.KeyDown(event);
   if (alive.expired() || text.empty()) return handled;
   if (!event.system) return window_.CommitText(text) || handled;
-  for (char32_t c : Input::CodePointsOf(text)) {
+  for (char32_t c : CodePointsOf(text)) {
     CharEvent ch;
     ch.codePoint = c;
     ch.modifiers = event.modifiers;

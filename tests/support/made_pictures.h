@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 
 namespace Quarlo::Test {
 

@@ -1,7 +1,7 @@
 // The rules every change of chords keeps: three chords at most, none twice, none with key 0, and one
 // command per chord.
 
-#include "views/chord_bindings.h"
+#include "views/settings/chord_bindings.h"
 
 #include <gtest/gtest.h>
 

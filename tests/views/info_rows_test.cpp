@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/file_time.h"
-#include "core/loaded_picture.h"
-#include "core/picture_list.h"
-#include "core/strings.h"
+#include "core/sources/file_time.h"
+#include "core/pictures/loaded_picture.h"
+#include "core/sources/picture_list.h"
+#include "core/text/strings.h"
 #include "support/fixture_pictures.h"
 
 namespace App {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "support/made_pictures.h"
 #include "views/view_appearance.h"
 #include "widget/pixel_image.h"

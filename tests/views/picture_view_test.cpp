@@ -10,7 +10,7 @@
 #include <memory>
 #include <set>
 
-#include "core/settings.h"
+#include "core/settings/settings.h"
 #include "support/fake_host.h"
 #include "support/hosted_view.h"
 #include "support/made_pictures.h"

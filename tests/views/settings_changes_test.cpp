@@ -1,6 +1,6 @@
 // What the window does after an accepted settings dialog, decided from the record before and after.
 
-#include "views/settings_changes.h"
+#include "views/settings/settings_changes.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "support/headless_file_picker.h"
-#include "views/file_type_access.h"
+#include "views/settings/file_type_access.h"
 #include "views/settings_fixture.h"
 #include "widget/input/check_box.h"
 #include "widget/input/combo_box.h"

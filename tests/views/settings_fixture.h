@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "core/strings.h"
+#include "core/text/strings.h"
 #include "support/headless_window.h"
 #include "support/input_events.h"
 #include "support/named_widgets.h"
 #include "support/temp_folder.h"
-#include "views/settings_dialog.h"
+#include "views/settings/settings_dialog.h"
 #include "widget/application.h"
 #include "widget/host.h"
 #include "widget/input/button.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "tools/shots/window_image.h"
-#include "views/file_type_access.h"
+#include "views/settings/file_type_access.h"
 #include "views/settings_fixture.h"
 #include "widget/input/check_box.h"
 #include "widget/pixel_image.h"

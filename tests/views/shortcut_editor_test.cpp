@@ -1,7 +1,7 @@
 // The shortcut editor on its own: chords typed into a row's boxes, chords taken from other commands with
 // the status line saying so, "Default" and "Reset all", the search by name or group and the search by key.
 
-#include "views/shortcut_editor.h"
+#include "views/settings/shortcut_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "widget/application.h"
 #include "widget/events.h"
 #include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 #include "widget/input/key_route.h"
 #include "widget/input/virtual_keys.h"
 #include "widget/window.h"
@@ -309,7 +310,7 @@ TEST(CompositionUpdate, CountsTheCaretAndAttributesInUtf16Units) {
     EXPECT_EQ(e.kind, ImeEventKind::Updated);
     EXPECT_EQ(e.caret, c.caret);
     EXPECT_EQ(e.attributes, c.expected);
-    EXPECT_EQ(Input::Utf16Length(c.text), c.expected.size());
+    EXPECT_EQ(Utf16Length(c.text), c.expected.size());
   }
 }
 

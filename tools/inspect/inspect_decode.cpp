@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/loaded_picture.h"
-#include "core/picture_list.h"
+#include "core/pictures/loaded_picture.h"
+#include "core/sources/picture_list.h"
 
 namespace Quarlo::Inspect {
 

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/loaded_picture.h"
+#include "core/pictures/loaded_picture.h"
 
 namespace Quarlo::Inspect {
 

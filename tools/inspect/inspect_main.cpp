@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/loaded_picture.h"
-#include "core/picture_list.h"
+#include "core/pictures/loaded_picture.h"
+#include "core/sources/picture_list.h"
 #include "tools/inspect/inspect_decode.h"
 #include "tools/inspect/inspect_frames.h"
 

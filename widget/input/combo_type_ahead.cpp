@@ -6,7 +6,7 @@
 #include <array>
 #include <cwctype>
 
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 
 namespace Quarlo::Widget::Input {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "widget/control_paint.h"
 #include "widget/host.h"
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 #include "widget/theme.h"
 #include "widget/widget.h"
 

@@ -8,7 +8,7 @@
 #include "widget/host.h"
 #include "widget/input/clipboard.h"
 #include "widget/input/ime_bridge.h"
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 #include "widget/input/text_line_breaks.h"
 #include "widget/text_input_state.h"
 #include "widget/window.h"
@@ -32,16 +32,6 @@ std::vector<Models::CompositionRun> RunsOf(std::string_view text, const std::vec
     }
   }
   return runs;
-}
-
-// The byte offset in UTF-8 text of a caret counted in UTF-16 units.
-size_t ByteOffsetOfUnits(std::string_view text, int32_t units) {
-  size_t at = 0;
-  for (int32_t seen = 0; at < text.size() && seen < units;) {
-    const char32_t c = DecodeCodePoint(text, at);
-    seen += c >= 0x10000 ? 2 : 1;
-  }
-  return at;
 }
 
 }  // namespace
@@ -234,7 +224,7 @@ bool TextBox::OnIme(const ImeEvent& event) {
     case ImeEventKind::Started:
       return true;
     case ImeEventKind::Updated:
-      Apply(model_.UpdateComposition(event.text, ByteOffsetOfUnits(event.text, event.caret),
+      Apply(model_.UpdateComposition(event.text, ByteOffsetOfUtf16(event.text, event.caret),
                                      RunsOf(event.text, event.attributes)));
       return true;
     case ImeEventKind::Committed:

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "widget/border.h"
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 #include "widget/input/label.h"
 #include "widget/popup_placement.h"
 #include "widget/theme.h"

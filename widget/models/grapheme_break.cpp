@@ -6,7 +6,7 @@
 #include <array>
 #include <iterator>
 
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 
 namespace Quarlo::Widget::Models {
 namespace {
@@ -131,7 +131,7 @@ std::vector<size_t> GraphemeBoundaries(std::string_view text) {
   GraphemeClass before = GraphemeClass::Control;
   for (size_t at = 0; at < text.size();) {
     const size_t start = at;
-    const char32_t c = Input::DecodeCodePoint(text, at);
+    const char32_t c = DecodeCodePoint(text, at);
     // A byte that is not UTF-8 is one cluster, like a control.
     const bool invalid = c == 0xFFFD && at - start == 1 && static_cast<uint8_t>(text[start]) >= 0x80;
     const GraphemeClass after = invalid ? GraphemeClass::Control : GraphemeClassOf(c);

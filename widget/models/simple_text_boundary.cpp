@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 #include "widget/models/grapheme_break.h"
 
 namespace Quarlo::Widget::Models {
@@ -25,7 +25,7 @@ bool IsAsciiSymbol(char32_t c) {
 // The class of the cluster that starts at start: that of its first character.
 WordClass ClusterClass(std::string_view text, size_t start) {
   size_t at = start;
-  return WordClassOf(Input::DecodeCodePoint(text, at));
+  return WordClassOf(DecodeCodePoint(text, at));
 }
 
 // Symbols and ideographs are words of one cluster; other classes run on.

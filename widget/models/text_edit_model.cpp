@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "widget/input/ime_composition.h"
+#include "widget/utf_text.h"
 
 namespace Quarlo::Widget::Models {
 namespace {
@@ -14,7 +14,7 @@ bool IsContinuationByte(char c) { return (static_cast<uint8_t>(c) & 0xC0) == 0x8
 bool IsWhiteSpaceOnly(std::string_view text) {
   if (text.empty()) return false;
   for (size_t at = 0; at < text.size();) {
-    const char32_t c = Input::DecodeCodePoint(text, at);
+    const char32_t c = DecodeCodePoint(text, at);
     const bool space = (c >= 0x09 && c <= 0x0D) || c == ' ' || c == 0x85 || c == 0xA0 || c == 0x1680 ||
                        (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
                        c == 0x205F || c == 0x3000;
@@ -97,15 +97,15 @@ EditResult TextEditModel::SelectAll() { return Select(0, text_.size()); }
 
 std::string_view TextEditModel::FitToLimit(std::string_view text, size_t start, size_t end) const {
   if (maxLength == 0) return text;
-  const size_t kept = Input::Utf16Length(text_) - Input::Utf16Length(text_.substr(start, end - start));
+  const size_t kept = Utf16Length(text_) - Utf16Length(text_.substr(start, end - start));
   if (kept >= maxLength) return text.substr(0, 0);
   const size_t room = maxLength - kept;
-  if (Input::Utf16Length(text) <= room) return text;
+  if (Utf16Length(text) <= room) return text;
   // Whole characters only: a flag or a syllable is never cut in half.
   size_t fits = 0;
   for (size_t next = boundary_->NextCharacterStop(text, 0); next > fits && next <= text.size();
        next = boundary_->NextCharacterStop(text, next)) {
-    if (Input::Utf16Length(text.substr(0, next)) > room) break;
+    if (Utf16Length(text.substr(0, next)) > room) break;
     fits = next;
   }
   return text.substr(0, fits);
@@ -299,7 +299,7 @@ std::string TextEditModel::Shown() const {
 
 size_t TextEditModel::MaskedLength(std::string_view text) const {
   size_t codePoints = 0;
-  for (size_t at = 0; at < text.size(); ++codePoints) Input::DecodeCodePoint(text, at);
+  for (size_t at = 0; at < text.size(); ++codePoints) DecodeCodePoint(text, at);
   return codePoints * maskChar.size();
 }
 
@@ -326,7 +326,7 @@ size_t TextEditModel::FromDisplay(size_t displayPosition) const {
     // Back from mask characters to the code point they stand for.
     const size_t wanted = displayPosition / maskChar.size();
     position = 0;
-    for (size_t n = 0; n < wanted && position < shown.size(); ++n) Input::DecodeCodePoint(shown, position);
+    for (size_t n = 0; n < wanted && position < shown.size(); ++n) DecodeCodePoint(shown, position);
   }
   if (composing_ && position > compositionStart_) {
     position = position <= compositionStart_ + composition_.size() ? compositionStart_
