@@ -75,8 +75,8 @@ std::vector<MenuItem> AlbumMenu(const ChromeState& state, const KeyMap& keys) {
 }
 
 bool FitChecked(const ChromeState& state, FitMode mode) {
-  // In webtoon layout the setting decides: the strip's zoom is never "manual" in the picture view's sense.
-  return (state.webtoon || !state.zoomManual) && state.fitMode == mode;
+  // The strip's zoom is never "manual" in the picture view's sense: there the setting decides.
+  return !state.zoomManual && state.fitMode == mode;
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ std::string ChordToolTip(const KeyMap& keys, CommandId id) {
 
 std::vector<ToolbarItem> ToolBarItems(const ChromeState& state, const KeyMap& keys) {
   const bool open = state.listOpen;
-  const bool turnable = open && !state.webtoon;
+  const bool turnable = open && state.turnable;
   using Kind = ToolbarItemKind;
   return {
       Tool(Kind::Button, CommandId::Open, U'\uE8E5', true),
@@ -150,7 +150,7 @@ std::vector<MenuItem> LayoutMenu(const ChromeState& state, const KeyMap& keys) {
 std::vector<MenuItem> MoreMenu(const ChromeState& state, const KeyMap& keys) {
   const bool open = state.listOpen;
   const bool folder = state.folderPicture;
-  const bool turnable = open && !state.webtoon;
+  const bool turnable = open && state.turnable;
   std::vector<MenuItem> items{
       CommandItem(keys, CommandId::OpenFolder),
       CommandItem(keys, CommandId::Reload, open),
@@ -196,8 +196,8 @@ std::vector<MenuItem> ContextMenuItems(const ChromeState& state, const KeyMap& k
       MenuItem::Separator(),
       MenuItem::Submenu(0, Text(TextId::Fit), {}, U'\uE9A6', FitMenu(state, keys)),
       MenuItem::Submenu(0, Text(TextId::Layout), {}, U'\uE736', LayoutMenu(state, keys)),
-      CommandItem(keys, CommandId::RotateRight, open && !state.webtoon),
-      CommandItem(keys, CommandId::RotateLeft, open && !state.webtoon),
+      CommandItem(keys, CommandId::RotateRight, open && state.turnable),
+      CommandItem(keys, CommandId::RotateLeft, open && state.turnable),
       CheckItem(keys, CommandId::Fullscreen, state.fullScreen),
       CheckItem(keys, CommandId::Slideshow, state.slideShow, open),
       CheckItem(keys, CommandId::ShowInfo, state.infoShown, open),

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/surfaces/picture_area.h"
 #include "app/viewer_window.h"
 #include "core/env_switches.h"
 #include "core/settings/settings.h"
@@ -12,7 +13,6 @@
 #include "core/text/strings.h"
 #include "core/trace.h"
 #include "views/chrome.h"
-#include "views/list_source.h"
 #include "widget/application.h"
 #include "widget/input/menu_item.h"
 #include "widget/input/tooltip.h"
@@ -44,7 +44,7 @@ Quarlo::View::DecodeOptions DecodeOptionsOf(const Quarlo::View::Settings& settin
 MainWindow::MainWindow(Quarlo::View::Settings& settings, Hooks hooks)
     : settings_(settings), hooks_(std::move(hooks)) {
   keyMap_.LoadOverrides(settings_.keys);
-  listSource_ = std::make_unique<ListSource>(list_, cache_);
+  area_ = std::make_unique<PictureArea>(static_cast<SurfaceHost&>(*this), keyMap_, settings_.pageMode);
   chrome_ = std::make_unique<Chrome>([this](const ChromeAction& action) { OnChromeAction(action); });
   detachedFrame_ = BuildFrame();
   std::weak_ptr<const char> alive = alive_;
@@ -66,6 +66,7 @@ MainWindow::~MainWindow() {
 
 bool MainWindow::Create() {
   window_ = std::make_unique<ViewerWindow>();
+  // The frame built with the controller already shows the start path's position, or waits for it.
   window_->SetRoot(detachedFrame_ ? std::move(detachedFrame_) : BuildFrame());
   WindowOptions& options = window_->Options();
   options.title = Quarlo::View::Text(Quarlo::View::TextId::ProgramName);
@@ -79,41 +80,40 @@ bool MainWindow::Create() {
   };
   InstallWindowCallbacks();
   RegisterDropTarget();
-  ApplyAppearance();
-  Sync();
-  ShowPosition();
-  ArmHideTimer();
+  Refresh();
+  ShowBarsAWhile();
   return true;
 }
 
 void MainWindow::Rebuild() {
   if (!window_) return;
-  window_->SetRoot(BuildFrame());
-  window_->SetTitle(Quarlo::View::Text(Quarlo::View::TextId::ProgramName));
-  // The slide show's timer died with the old frame.
-  if (slides_.Running()) {
-    slides_.Forget();
-    ArmSlideTimer();
+  {
+    const HostEvent event(*this);
+    window_->SetRoot(BuildFrame());
+    window_->SetTitle(Quarlo::View::Text(Quarlo::View::TextId::ProgramName));
+    // The slide show's timer died with the old frame.
+    if (slides_.Running()) {
+      slides_.Forget();
+      ArmSlideTimer();
+    }
+    if (HasList()) area_->ShowAgain();
+    Changed(Change::State);
   }
-  ApplyAppearance();
-  Sync();
-  ShowPosition();
-  ArmHideTimer();
-}
-
-void MainWindow::ShowPosition() {
-  if (!HasList()) return;
-  if (Webtoon()) {
-    GoTo(current_);
-  } else {
-    ShowCurrent(true, pendingAtEnd_);
-  }
+  // The bars of the new frame hide after their time, as the chrome's model now says.
+  ShowBarsAWhile();
 }
 
 void MainWindow::InstallWindowCallbacks() {
   window_->SetCloseQuery([this] { return OnClosed(); });
-  window_->SetKeyDownPreview([this](const KeyEvent& event) { return OnKey(event); });
-  window_->SetOnSideButton([this](bool forward) { OnSideButton(forward); });
+  window_->SetKeyDownPreview([this](const KeyEvent& key) {
+    const HostEvent event(*this);
+    return OnKey(key);
+  });
+  window_->SetOnSideButton([this](bool forward) {
+    const HostEvent event(*this);
+    // The image list takes no paging; the pictures under it stay where they are.
+    if (HasList() && !area_->ListShown()) Navigate(forward ? +1 : -1, false);
+  });
   window_->SetOnPointerMove([this](int x, int y) { chrome_->PointerMoved(x, y); });
   window_->SetOnDestroyed([this] {
     if (hooks_.quit) hooks_.quit();
@@ -152,10 +152,12 @@ void MainWindow::SetFullScreen(bool on) {
   fullScreen_ = on;
   KeepScreenOn();
   window_->SetFullScreen(on);
-  ApplyAppearance();
-  Sync();
-  ShowBars(!on);
-  if (!on) ArmHideTimer();
+  Changed(Change::State);
+  if (on) {
+    ShowBars(false);
+  } else {
+    ShowBarsAWhile();
+  }
   Trace(on ? "fullscreen on" : "fullscreen off");
 }
 
@@ -165,9 +167,9 @@ void MainWindow::KeepScreenOn() {
 }
 
 void MainWindow::EscRule() {
-  if (endCardShown_) {
+  if (endCardState_.shown) {
     HideEndCard();
-  } else if (listShown_) {
+  } else if (area_->ListShown()) {
     SetListShown(false);
   } else if (slides_.Running()) {
     StopSlideshow();
@@ -178,9 +180,6 @@ void MainWindow::EscRule() {
   }
 }
 
-void MainWindow::OnSideButton(bool forward) {
-  if (HasList() && !listShown_) Navigate(forward ? +1 : -1, false);
-}
 
 bool MainWindow::OnClosed() {
   StopSlideshow();

@@ -1,21 +1,23 @@
 #pragma once
-// The controller of the one viewer window. It owns the native window, the widget tree of the frame, the
-// open picture list with the current position, the picture cache and the key map; it opens paths, turns
-// the current position into pictures on screen, runs the commands, and handles full screen, always on top,
-// the Esc rule, the window placement, the mouse's side buttons and closing. User-interface thread only.
+// The controller of the one viewer window. It owns the native window, the frame, the open picture list with
+// the current position, the picture cache and the key map; it opens paths, runs the commands that are the
+// window's own, and handles full screen, always on top, the Esc rule, the end card, the slide show, the
+// placement and closing. User-interface thread only.
 //
-// The controller decides and the widgets behave: the chrome (views/chrome.h) shows what Sync tells it and
-// reports the user's choices through one callback; the picture view and the webtoon strip answer one
-// interface (views/shown_view.h); the slide show keeps its own order and timer (app/slide_show.h). After a
-// command or an event changed the state, Sync brings title, chrome, panels and info panel in line.
+// What fills the picture area is a surface (app/surfaces/): the pages, the strip, the image list, the
+// message or the welcome panel. Each owns its widget and its input and runs the commands whose meaning
+// depends on it; the controller talks to "the shown surface" and "the layout" through the picture area and
+// answers the surfaces as their SurfaceHost. Commands and events change state; the title, chrome, bottom bar
+// and panels are brought in line once, when the outermost event ends (Refresh).
 //
 // The class spans several files, one story each: main_window.cpp (lifecycle, placement, full screen,
-// closing), main_window_frame.cpp (the frame and Sync), main_window_chrome.cpp (what the chrome shows and
-// what its choices run), main_window_open.cpp (opening and closing sources, messages), main_window_show.cpp
-// (turning the position into pictures), main_window_navigation.cpp (paging, the end of the list and the end
-// card), main_window_slideshow.cpp (the slide show), main_window_commands.cpp (the commands and the keys),
-// main_window_info.cpp (the info panel), main_window_list.cpp (the image list and the sort order),
-// main_window_state.cpp (the state snapshot).
+// closing), main_window_frame.cpp (the frame and the refresh), main_window_chrome.cpp (what the chrome shows
+// and what its choices run), main_window_open.cpp (opening and closing sources, messages),
+// main_window_navigation.cpp (paging, the end of the list and the end card), main_window_slideshow.cpp (the
+// slide show), main_window_commands.cpp (the commands and the keys), main_window_info.cpp (the info panel),
+// main_window_sort.cpp (the image list and the sort order), main_window_host.cpp (what the surfaces ask),
+// main_window_settings.cpp (the settings dialog's changes), main_window_items.cpp (file operations' changes
+// of the list), main_window_state.cpp (the state snapshot).
 
 #include <cstddef>
 #include <cstdint>
@@ -28,9 +30,10 @@
 
 #include "app/commands.h"
 #include "app/key_map.h"
-#include "app/pointer_rules.h"
 #include "app/slide_show.h"
+#include "app/surfaces/surface_host.h"
 #include "app/viewer_state.h"
+#include "app/window_defaults.h"
 #include "core/pictures/picture_cache.h"
 #include "core/sources/picture_list.h"
 #include "core/text/text_ids.h"
@@ -40,11 +43,8 @@ namespace Quarlo::View {
 struct Settings;
 }
 namespace Quarlo::Widget {
-class Grid;
 class Widget;
-enum class PointerButton : uint8_t;
 struct KeyEvent;
-struct WheelEvent;
 namespace Kit {
 class FileDropTarget;
 }
@@ -53,38 +53,21 @@ namespace Quarlo::Widget::Input {
 class ContextMenu;
 struct MenuItem;
 }  // namespace Quarlo::Widget::Input
-namespace Quarlo::Widget::List {
-class TileView;
-}
 
 namespace App {
 
 class Chrome;
 class EndCard;
 class InfoPanel;
-class ListSource;
-class MessagePanel;
-class WelcomePanel;
+class PictureArea;
 struct ChromeAction;
 enum class SettingsPage : int32_t;
 enum class SettingsStep;
 struct ChromeModel;
 struct ChromeState;
-class PictureView;
-class ShownView;
 class ViewerWindow;
-class WebtoonView;
 struct KeyContext;
-struct Pagination;
-struct Spread;
 
-// The viewer window's size in DIPs when no placement was saved.
-inline constexpr Quarlo::Widget::Size kDefaultWindowSize{1100, 760};
-// A saved placement smaller than this (screen pixels) is not restored.
-inline constexpr float kMinRestoredWidth = 200;
-inline constexpr float kMinRestoredHeight = 150;
-// The image list's thumbnail box (DIPs per side).
-inline constexpr float kListTileSide = 160;
 // Ids of the Sort submenu's items: the sort keys in SortKey order from the first, and Descending.
 inline constexpr int32_t kSortMenuFirstKeyId = 200;
 inline constexpr int32_t kSortMenuDescendingId = 210;
@@ -92,7 +75,7 @@ inline constexpr int32_t kSortMenuDescendingId = 210;
 // What the settings ask of every decode, with the viewer's frame memory cap for animations.
 Quarlo::View::DecodeOptions DecodeOptionsOf(const Quarlo::View::Settings& settings);
 
-class MainWindow {
+class MainWindow final : private SurfaceHost {
  public:
   struct Hooks {
     // The user changed the language or the theme; the program re-applies them and calls Rebuild.
@@ -106,7 +89,7 @@ class MainWindow {
   // system is up.
   MainWindow(Quarlo::View::Settings& settings, Hooks hooks);
   // Releases the cache (its loaders end) before the window and the widgets.
-  ~MainWindow();
+  ~MainWindow() override;
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -128,23 +111,9 @@ class MainWindow {
   // Closes the open list and returns to the empty state.
   void CloseSource();
   // Makes index (clamped, moved to the start of its spread) current and shows it.
-  void GoTo(size_t index, bool startAtEnd = false);
-  // Shows the current picture or spread, or waits for the cache to decode it. reset: another picture
-  // (the zoom is fitted again); startAtEnd: the picture opens at its far end.
-  void ShowCurrent(bool reset, bool startAtEnd);
-  // The message panel replaces the picture; an empty detail hides the detail line.
-  void ShowMessage(const std::string& headline, const std::string& detail);
+  void GoTo(size_t index, bool startAtEnd = false) override;
   // A brief notice in the upper middle of the window.
-  void Notice(const std::string& text);
-
-  // --- Navigation (main_window_navigation.cpp) ---
-
-  // Pages forward (delta > 0) or back by one picture or spread; past either end, EndReached.
-  void Navigate(int delta, bool startAtEnd);
-  // Paging ran past the last picture (atEnd) or before the first.
-  void EndReached(bool atEnd);
-  // Opens the folder or archive after (delta > 0) or before the current source, at its first picture.
-  void OpenSiblingFolder(int delta);
+  void Notice(const std::string& text) override;
   // Shows (or renews) the end card for the last picture (atEnd) or the first.
   void ShowEndCard(bool atEnd);
 
@@ -154,25 +123,20 @@ class MainWindow {
   void StartSlideshow();
   // Ends the slide show, leaving full screen when the show entered it.
   void StopSlideshow();
-  // One step of the slide show, run by its timer.
-  void SlideshowTick();
 
-  // --- Commands and keys ---
+  // --- Commands ---
 
+  // Runs a command from a key, a menu, the tool bar or automation; the window is brought in line once after.
   void RunCommand(CommandId id);
-  // The key-down preview of the window: the key dispatch; true when the key was consumed.
-  bool OnKey(const Quarlo::Widget::KeyEvent& event);
   void SetFullScreen(bool on);
+  // Reveals (true) or, where auto-hide applies, hides the bars and the side arrows.
+  void ShowBars(bool shown);
 
-  // --- Image list and sort order (main_window_list.cpp) ---
+  // --- Image list and sort order (main_window_sort.cpp) ---
 
   // Shows the image list in place of the picture, with the current picture's tile selected and centred
   // and the keyboard focus in the list; or hides it. Showing needs an open list.
   void SetListShown(bool on);
-  // Indexes stand for other pictures now: drops every thumbnail bitmap and reloads the list view.
-  void ResetImageList();
-  // Re-sorts the open list (and every list opened later) keeping the current picture.
-  void SetSortOrder(Quarlo::View::SortKey key, bool descending);
   // The Sort submenu's items (built each time its menu opens), for the tool bar's More menu and the
   // context menu.
   std::vector<Quarlo::Widget::Input::MenuItem> SortMenuItems() const;
@@ -181,36 +145,23 @@ class MainWindow {
   // The Sort item that automation names ("SortName", "SortDateModified", "SortSize", "SortType",
   // "SortDescending"), so that test mode's "--command" reaches the submenu while no menu shows it.
   static std::optional<int32_t> SortMenuItemNamed(std::string_view name);
+  // Every tile in view has its thumbnail decoded (or known to fail).
+  bool ListThumbnailsReady() const;
 
   // --- State, for the program, the screenshot run and tests ---
 
   ViewerWindow* Window() const { return window_.get(); }
-  const Quarlo::View::PictureList& List() const { return list_; }
+  const Quarlo::View::PictureList& List() const override { return list_; }
   bool HasList() const { return !list_.items.empty(); }
-  size_t Current() const { return current_; }
-  bool IsWaiting() const { return waiting_; }
-  const KeyMap& Keys() const { return keyMap_; }
+  size_t Current() const override { return current_; }
+  // A picture of the position is still being decoded.
+  bool IsWaiting() const;
   // What the window shows now, as values (main_window_state.cpp).
   ViewerState State() const;
-  // The chrome's controls, for clicks as the user would make them.
+  // The chrome's, the end card's and the info panel's controls, for clicks as the user would make them.
   const Chrome& ChromeControls() const { return *chrome_; }
-  // The end card's and the info panel's buttons, likewise.
   const EndCard& EndCardControls() const { return *endCard_; }
   const InfoPanel& InfoControls() const { return *infoPanel_; }
-
-  // --- Chrome (main_window_chrome.cpp) ---
-
-  // Reveals (true) or, where auto-hide applies, hides the bars and the side arrows.
-  void ShowBars(bool shown);
-  // --- Files and dialogs (main_window_dialogs.cpp) ---
-
-  // The Open and folder dialogs; a chosen path is opened.
-  void ChooseFile();
-  void ChooseFolder();
-  // Files dropped on the window: the first one is opened.
-  void OnDropped(const std::vector<std::string>& paths);
-  // Every tile in view has its thumbnail decoded (or known to fail).
-  bool ListThumbnailsReady() const;
 
  private:
   // The later features reach the controller only through these adapters (app/viewer_seams.h).
@@ -222,88 +173,88 @@ class MainWindow {
     Quarlo::Widget::Rect bounds;
     bool maximized = false;
   };
+  // The end card: shown for the last picture (atEnd) or the first.
+  struct EndCardState {
+    bool shown = false;
+    bool atEnd = false;
+  };
+  // The order the open list and every list opened later are sorted in.
+  struct SortOrder {
+    Quarlo::View::SortKey key = Quarlo::View::SortKey::Name;
+    bool descending = false;
+  };
+  // Events being handled, and what their end must bring in line.
+  struct RefreshState {
+    int depth = 0;
+    bool zoom = false;
+    bool state = false;
+  };
+
+  // --- SurfaceHost (main_window_host.cpp) ---
+  Quarlo::View::PictureCache* Cache() const override { return cache_.get(); }
+  Quarlo::View::Settings& SettingsRecord() const override { return settings_; }
+  void SetCurrent(size_t index) override { current_ = index; }
+  void EndReached(bool atEnd) override;
+  void ShowMessage(const std::string& headline, const std::string& detail) override;
+  void ClearMessage() override;
+  void ToggleFullScreen() override { SetFullScreen(!fullScreen_); }
+  void ShowContextMenu(Quarlo::Widget::Point screenAt) override;
+  void ChooseFromList(size_t index) override;
+  void ChooseFile() override;
+  void ChooseFolder() override;
+  void OpenRecent(const std::string& path) override { Open(path); }
+  void UpdateLayout() override;
+  void ReleaseFocus() override;
+  void Changed(Change change) override;
+  void BeginEvent() override { ++refresh_.depth; }
+  void EndEvent() override;
+  // The cache's loaders finished decodes: thumbnails go to the image list, pictures to the layout.
+  void OnPicturesFinished();
 
   // main_window.cpp
   void InstallWindowCallbacks();
-  // Shows the current position in a frame that was just built.
-  void ShowPosition();
   void RestorePlacement();
   bool OnClosed();
   void RecordPlacement();
   void EscRule();
   void KeepScreenOn();
-  void OnSideButton(bool forward);
 
   // main_window_frame.cpp
   std::unique_ptr<Quarlo::Widget::Widget> BuildFrame();
-  std::unique_ptr<Quarlo::Widget::Widget> BuildContent();
-  // Brings the title, the panels of the picture area, the chrome and the info panel in line with the state.
-  void Sync();
-  void ShowSurfaces();
-  void DescribeView(const ChromeModel& model);
+  // At the end of the outermost event: a Refresh when the state changed, else the zoom text alone.
+  void Flush();
+  // Brings the title, the chrome, the panels and the screen reader's description in line with the state.
+  void Refresh();
   void UpdateTitle();
-  void ApplyAppearance();
   std::string CurrentName() const;
-  // The view that shows the pictures in the current layout.
-  ShownView& View() const;
-
-  // main_window_pointer.cpp
-  void InstallViewCallbacks();
-  void ShowZoomText();
-  bool OnWheel(const Quarlo::Widget::WheelEvent& event);
-  void PictureWheel(const Quarlo::Widget::WheelEvent& event);
-  void StripWheel(const Quarlo::Widget::WheelEvent& event);
-  void OnViewClick(Quarlo::Widget::Point at, int clicks, Quarlo::Widget::PointerButton button);
-  void ShowContextMenu(Quarlo::Widget::Point at);
 
   // main_window_chrome.cpp
   ChromeState CurrentChromeState() const;
   ChromeModel CurrentChromeModel() const;
-  bool AutoHide() const;
   void OnChromeAction(const ChromeAction& action);
   // Runs a tool bar or menu item once the click that chose it is over: the command may rebuild the tool
   // bar or the frame, and the button or menu that was pushed must outlive its own click.
   void RunItemLater(int32_t id);
-  void ArmHideTimer();
+  std::string ZoomTextNow() const;
+  // Reveals the bars; where auto-hide applies they hide again after their time.
+  void ShowBarsAWhile();
 
   // main_window_dialogs.cpp
   void RegisterDropTarget();
   void ShowAbout();
   void ShowShortcutList();
   void ShowOpenFailure(const std::string& headline, const std::string& detail);
-
-  // main_window_list.cpp
-  std::unique_ptr<Quarlo::Widget::List::TileView> BuildListView();
-  void ReleaseListFocus();
-  // Hides the list without a trace line (a new list opens, the source closes).
-  void HideListQuietly();
-  void OnTileInvoked(int64_t index);
-  void DeliverThumbnails(const std::vector<size_t>& indexes);
+  // Files dropped on the window: the first one is opened.
+  void OnDropped(const std::vector<std::string>& paths);
 
   // main_window_open.cpp
   void ReportOpenFailure(const std::string& path, Quarlo::View::ZipStatus archiveStatus,
                          std::optional<Quarlo::View::TextId> detailId);
   void Reload();
 
-  // main_window_show.cpp
-  Pagination CurrentPagination() const;
-  // Where showing the picture at index lands: in two pages the start of the spread that holds it.
-  size_t LandingFor(size_t index) const;
-  void AskForWanted();
-  Quarlo::View::PreviewBox PreviewFor() const;
-  // The pictures of the current spread, or nothing while one of them is not decoded yet.
-  std::optional<std::vector<Quarlo::View::PicturePtr>> SpreadPictures() const;
-  // Puts decoded pictures of the current spread on screen, or the message panel when none can be shown.
-  void Present(std::vector<Quarlo::View::PicturePtr> pictures, bool reset, bool startAtEnd);
-  bool ShowsAnyOf(const std::vector<size_t>& indices) const;
-  void OnPicturesFinished();
-  void OnStripChanged();
-  void TraceShow(bool failed) const;
-  bool Webtoon() const;
-
   // main_window_navigation.cpp
-  void GoToFirst();
-  void GoToLast();
+  void Navigate(int delta, bool startAtEnd);
+  void OpenSiblingFolder(int delta);
   void JumpBy(long delta);
   std::unique_ptr<EndCard> BuildEndCard();
   void FillEndCard(EndCard& card) const;
@@ -311,6 +262,7 @@ class MainWindow {
 
   // main_window_slideshow.cpp
   void ArmSlideTimer();
+  void SlideshowTick();
 
   // main_window_info.cpp
   std::unique_ptr<Quarlo::Widget::Widget> BuildInfoPanel();
@@ -318,62 +270,50 @@ class MainWindow {
   void RefreshInfoPanel();
 
   // main_window_commands.cpp
+  bool RunWindowCommand(CommandId id);
+  bool RunPagingCommand(CommandId id);
+  bool RunFeatureCommand(CommandId id);
   KeyContext CurrentKeyContext() const;
-  bool RunViewCommand(CommandId id);
-  void SetFit(Quarlo::View::FitMode mode);
-  void Zoom(int direction);
+  bool OnKey(const Quarlo::Widget::KeyEvent& event);
   void SetPageMode(CommandId id);
-  // Shows the open list in the layout the settings now name, coming from the previous one.
-  void EnterLayout(Quarlo::View::PageMode previous);
+  void ToggleSetting(bool& setting, CommandId id);
+  void NoticeOnOff(CommandId id, bool on);
 
   // main_window_settings.cpp
   void OpenSettings(SettingsPage page);
-  void ApplySettingsStep(SettingsStep step, const Quarlo::View::Settings& before);
+  void ApplySettingsStep(SettingsStep step);
+
+  // main_window_sort.cpp
+  void SetSortOrder(Quarlo::View::SortKey key, bool descending);
 
   // main_window_items.cpp: the open list changed under the window (file operations).
   void RemoveItem(size_t index);
   void RenameItem(size_t index, const std::string& newPath);
   void FollowListChange();
-  void ToggleSetting(bool& setting, CommandId id);
-  void NoticeOnOff(CommandId id, bool on);
 
   Quarlo::View::Settings& settings_;
   Hooks hooks_;
   KeyMap keyMap_;
-  // Before the window: the list view reads it until the widgets are gone.
-  std::unique_ptr<ListSource> listSource_;
-  std::unique_ptr<ViewerWindow> window_;
-  std::unique_ptr<Quarlo::Widget::Widget> detachedFrame_;  // the frame until Create gives it to the window
   Quarlo::View::PictureList list_;
   size_t current_ = 0;
-  bool waiting_ = false;
-  bool pendingReset_ = false;
-  bool pendingAtEnd_ = false;
-  bool messageShown_ = false;
-  std::string headline_;
-  std::string detail_;
   bool reloading_ = false;
   bool fullScreen_ = false;
   bool infoShown_ = false;  // the info panel is switched on (it shows only beside a picture list)
-  bool listShown_ = false;  // the image list covers the picture area
   Placement savedPlacement_;
-  bool endCardShown_ = false;
-  bool endCardAtEnd_ = false;
+  EndCardState endCardState_;
   SlideShow slides_;
-  WheelTotal wheelTotal_;
-  Quarlo::View::SortKey sortKey_ = Quarlo::View::SortKey::Name;
-  bool sortDescending_ = false;
+  SortOrder sort_;
+  RefreshState refresh_;
 
+  // Before the window: the surfaces' widgets read them until the widgets are gone.
+  std::unique_ptr<PictureArea> area_;
   std::unique_ptr<Chrome> chrome_;
+  std::unique_ptr<ViewerWindow> window_;
+  std::unique_ptr<Quarlo::Widget::Widget> detachedFrame_;  // the frame until Create gives it to the window
   std::unique_ptr<Quarlo::Widget::Input::ContextMenu> contextMenu_;
-  PictureView* pictureView_ = nullptr;
-  WebtoonView* webtoonView_ = nullptr;
-  MessagePanel* messagePanel_ = nullptr;
   InfoPanel* infoPanel_ = nullptr;
   EndCard* endCard_ = nullptr;
-  WelcomePanel* welcomePanel_ = nullptr;
   std::unique_ptr<Quarlo::Widget::Kit::FileDropTarget> dropTarget_;
-  Quarlo::Widget::List::TileView* listView_ = nullptr;
 
   // Tasks the cache's loaders post hold a weak copy: they do nothing once the window is gone.
   std::shared_ptr<const char> alive_ = std::make_shared<const char>();

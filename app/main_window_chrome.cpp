@@ -6,15 +6,14 @@
 
 #include "app/chrome_items.h"
 #include "app/main_window.h"
+#include "app/surfaces/picture_area.h"
 #include "core/settings/settings.h"
 #include "views/chrome.h"
-#include "views/page_layout.h"
-#include "views/picture_view.h"
-#include "views/shown_view.h"
 #include "widget/application.h"
 
 namespace App {
 
+using Quarlo::View::PageMode;
 using Quarlo::Widget::Application;
 
 namespace {
@@ -24,16 +23,17 @@ constexpr size_t kArrowsMinPictures = 2;
 }  // namespace
 
 ChromeState MainWindow::CurrentChromeState() const {
+  const SurfaceFacts facts = area_->Facts();
   ChromeState state;
   state.listOpen = HasList();
-  state.webtoon = Webtoon();
-  state.listShown = listShown_;
+  state.turnable = facts.turnable;
+  state.listShown = area_->ListShown();
   state.infoShown = infoShown_;
   state.slideShow = slides_.Running();
   state.fullScreen = fullScreen_;
   state.folderPicture = HasList() && list_.kind == Quarlo::View::SourceKind::Folder;
-  state.zoomManual = pictureView_->ZoomIsManual();
-  state.animated = !Webtoon() && pictureView_->HasAnimation();
+  state.zoomManual = facts.zoomManual;
+  state.animated = facts.animated;
   state.fitMode = settings_.fitMode;
   state.pageMode = settings_.pageMode;
   state.rightToLeft = settings_.rightToLeft;
@@ -47,21 +47,20 @@ ChromeState MainWindow::CurrentChromeState() const {
 
 ChromeModel MainWindow::CurrentChromeModel() const {
   const ChromeState state = CurrentChromeState();
+  const SurfaceFacts facts = area_->Facts();
   ChromeModel model;
   model.toolItems = ToolBarItems(state, keyMap_);
   model.fileName = CurrentName();
   model.count = list_.items.size();
   model.current = current_;
   if (model.count > 0) {
-    const bool twoShown =
-        settings_.pageMode == PageMode::TwoPages && SpreadOf(CurrentPagination(), current_).count == 2;
-    model.position = PositionText(current_, model.count, twoShown);
-    if (View().ShowsContent()) model.zoom = ZoomText(View().EffectiveZoom());
+    model.position = PositionText(current_, model.count, facts.shownPictures == 2);
+    model.zoom = ZoomTextNow();
   }
-  model.autoHide = AutoHide();
-  model.picturesShown = state.listOpen && !listShown_ && !messageShown_;
-  model.reserveSpace = (settings_.pinBars && !fullScreen_) || listShown_;
-  model.arrows = settings_.sideArrows && model.count >= kArrowsMinPictures && !state.webtoon && !listShown_;
+  model.autoHide = !settings_.pinBars || fullScreen_;
+  model.picturesShown = state.listOpen && facts.showsPictures;
+  model.reserveSpace = (settings_.pinBars && !fullScreen_) || state.listShown;
+  model.arrows = settings_.sideArrows && model.count >= kArrowsMinPictures && facts.sidePaging;
   const bool swapped = settings_.pageMode == PageMode::TwoPages && settings_.rightToLeft;
   const CommandId left = swapped ? CommandId::Next : CommandId::Previous;
   const CommandId right = swapped ? CommandId::Previous : CommandId::Next;
@@ -70,17 +69,24 @@ ChromeModel MainWindow::CurrentChromeModel() const {
   return model;
 }
 
-bool MainWindow::AutoHide() const { return !settings_.pinBars || fullScreen_; }
+std::string MainWindow::ZoomTextNow() const {
+  const SurfaceFacts facts = area_->Facts();
+  return HasList() && facts.showsContent ? ZoomText(facts.zoom) : std::string();
+}
 
 void MainWindow::ShowBars(bool shown) { chrome_->RevealBars(shown); }
 
-void MainWindow::ArmHideTimer() { chrome_->ArmHideTimer(); }
+void MainWindow::ShowBarsAWhile() {
+  ShowBars(true);
+  chrome_->ArmHideTimer();
+}
 
 void MainWindow::Notice(const std::string& text) { chrome_->Notice(text); }
 
 void MainWindow::RunItemLater(int32_t id) {
   Application::Instance().Post([this, alive = std::weak_ptr<const char>(alive_), id] {
     if (alive.expired()) return;
+    const HostEvent event(*this);
     if (const std::optional<CommandId> command = CommandOfItem(id)) {
       RunCommand(*command);
     } else {
@@ -90,6 +96,7 @@ void MainWindow::RunItemLater(int32_t id) {
 }
 
 void MainWindow::OnChromeAction(const ChromeAction& action) {
+  const HostEvent event(*this);
   const bool swapped = settings_.pageMode == PageMode::TwoPages && settings_.rightToLeft;
   switch (action.choice) {
     case ChromeChoice::ToolItem:

@@ -1,5 +1,8 @@
-// Running commands and turning keys into them. Every command writes its trace line; the commands whose
-// dialogs, panels or file operations are not part of the program yet stop there.
+// Running commands and turning keys into them. Every command writes its trace line and is reported to the
+// usage statistics; the window runs its own commands (sources, modes, panels, dialogs, paging), the file
+// features run theirs through their seams, and every other command goes to the picture area, whose shown
+// surface or layout gives it its meaning (fits, zoom steps, turns, play). The window is brought in line once,
+// when the command's event ends.
 
 #include <string>
 
@@ -7,6 +10,7 @@
 #include "app/key_dispatch.h"
 #include "app/main_window.h"
 #include "app/picture_number_dialog.h"
+#include "app/surfaces/picture_area.h"
 #include "app/viewer_seams.h"
 #include "app/viewer_window.h"
 #include "core/settings/settings.h"
@@ -14,52 +18,19 @@
 #include "core/trace.h"
 #include "fileops/viewer_link.h"
 #include "usage/usage_stats.h"
-#include "views/picture_view.h"
 #include "views/settings/settings_dialog.h"
-#include "views/webtoon_view.h"
 #include "widget/events.h"
 
 namespace App {
 
+using Quarlo::View::FormatText;
+using Quarlo::View::PageMode;
 using Quarlo::View::TextId;
 using namespace Quarlo::Widget;
-using Quarlo::View::FormatText;
 
 namespace {
 
 constexpr long kJump = 10;
-
-// The fit mode each fit command chooses.
-FitMode FitModeOf(CommandId id) {
-  switch (id) {
-    case CommandId::ZoomOriginal:
-      return FitMode::ActualSize;
-    case CommandId::FitWidth:
-      return FitMode::FitWidth;
-    case CommandId::FitHeight:
-      return FitMode::FitHeight;
-    case CommandId::FitFill:
-      return FitMode::Fill;
-    default:
-      return FitMode::Fit;
-  }
-}
-
-// The command whose label names a fit mode in its notice.
-CommandId CommandOfFitMode(FitMode mode) {
-  switch (mode) {
-    case FitMode::Fill:
-      return CommandId::FitFill;
-    case FitMode::FitWidth:
-      return CommandId::FitWidth;
-    case FitMode::FitHeight:
-      return CommandId::FitHeight;
-    case FitMode::ActualSize:
-      return CommandId::ZoomOriginal;
-    default:
-      return CommandId::ZoomFit;
-  }
-}
 
 PageMode PageModeOf(CommandId id) {
   switch (id) {
@@ -75,199 +46,144 @@ PageMode PageModeOf(CommandId id) {
 }  // namespace
 
 void MainWindow::RunCommand(CommandId id) {
+  const HostEvent event(*this);
   Quarlo::Usage::ReportCommand(Command(id).name);
   Quarlo::View::Trace("command " + std::string(Command(id).name));
+  if (id == CommandId::Exit) {
+    // The window goes: nothing is left to bring in line.
+    if (window_) window_->RequestClose();
+    return;
+  }
+  if (RunWindowCommand(id) || RunPagingCommand(id) || RunFeatureCommand(id) || area_->Run(id)) {
+    Changed(Change::State);
+  }
+}
+
+bool MainWindow::RunWindowCommand(CommandId id) {
   switch (id) {
     case CommandId::Reload:
       Reload();
-      break;
+      return true;
     case CommandId::CloseFile:
       CloseSource();
-      break;
-    case CommandId::Exit:
-      if (window_) window_->RequestClose();
-      return;
-    case CommandId::Next:
-      Navigate(+1, false);
-      break;
-    case CommandId::Previous:
-      Navigate(-1, false);
-      break;
-    case CommandId::First:
-      GoToFirst();
-      break;
-    case CommandId::Last:
-      GoToLast();
-      break;
-    case CommandId::Forward10:
-      JumpBy(kJump);
-      break;
-    case CommandId::Back10:
-      JumpBy(-kJump);
-      break;
-    case CommandId::GoTo:
-      if (HasList()) {
-        const std::optional<uint64_t> number =
-            AskPictureNumber(window_->Handle(), list_.items.size(), current_ + 1);
-        if (number) GoTo(static_cast<size_t>(*number - 1), false);
-      }
-      break;
-    case CommandId::NextFolder:
-      OpenSiblingFolder(+1);
-      break;
-    case CommandId::PreviousFolder:
-      OpenSiblingFolder(-1);
-      break;
+      return true;
     case CommandId::Fullscreen:
       SetFullScreen(!fullScreen_);
-      break;
+      return true;
     case CommandId::Slideshow:
       if (slides_.Running()) {
         StopSlideshow();
       } else {
         StartSlideshow();
       }
-      break;
+      return true;
     case CommandId::AlwaysOnTop:
       ToggleSetting(settings_.alwaysOnTop, id);
       if (window_) window_->SetTopmost(settings_.alwaysOnTop);
-      break;
+      return true;
     case CommandId::ShowList:
-      SetListShown(!listShown_);
-      break;
+      SetListShown(!area_->ListShown());
+      return true;
     case CommandId::PinBars:
       ToggleSetting(settings_.pinBars, id);
-      Sync();
-      ShowBars(true);
-      ArmHideTimer();
-      break;
-    case CommandId::Open:
-      ChooseFile();
-      break;
-    case CommandId::OpenFolder:
-      ChooseFolder();
-      break;
-    case CommandId::ShortcutList:
-      ShowShortcutList();
-      break;
-    case CommandId::About:
-      ShowAbout();
-      break;
-    case CommandId::ShowInfo:
-      ToggleInfo();
-      break;
-    case CommandId::Settings:
-      OpenSettings(SettingsPage::General);
-      break;
-    case CommandId::Convert: {
-      FileOpsSeam seam(*this);
-      Quarlo::View::RunConvertCommand(seam);
-      break;
-    }
-    case CommandId::BookmarkAdd: {
-      BookmarkSeam seam(*this);
-      AddBookmark(seam);
-      break;
-    }
-    case CommandId::Bookmarks: {
-      BookmarkSeam seam(*this);
-      OpenBookmarks(seam);
-      break;
-    }
-    default:
-      if (FileOpsSeam seam(*this); Quarlo::View::RunFileCommand(seam, Command(id).name)) break;
-      if (!RunViewCommand(id)) return;
-  }
-  ApplyAppearance();
-  Sync();
-}
-
-bool MainWindow::RunViewCommand(CommandId id) {
-  const bool open = HasList();
-  switch (id) {
-    case CommandId::ZoomFit:
-    case CommandId::ZoomOriginal:
-    case CommandId::FitWidth:
-    case CommandId::FitHeight:
-    case CommandId::FitFill:
-      SetFit(FitModeOf(id));
-      return true;
-    case CommandId::ZoomIn:
-    case CommandId::ZoomOut:
-      if (open) Zoom(id == CommandId::ZoomIn ? +1 : -1);
+      ShowBarsAWhile();
       return true;
     case CommandId::ZoomLock:
       ToggleSetting(settings_.zoomLock, id);
+      area_->ApplySettings();
+      return true;
+    case CommandId::RightToLeft:
+      ToggleSetting(settings_.rightToLeft, id);
+      area_->Repaginate();
       return true;
     case CommandId::SinglePage:
     case CommandId::TwoPages:
     case CommandId::Webtoon:
       SetPageMode(id);
       return true;
-    case CommandId::RightToLeft:
-      ToggleSetting(settings_.rightToLeft, id);
-      if (open && settings_.pageMode == PageMode::TwoPages) ShowCurrent(false, false);
+    case CommandId::Open:
+      ChooseFile();
       return true;
-    case CommandId::RotateRight:
-    case CommandId::RotateLeft:
-      if (open && !Webtoon()) pictureView_->Rotate(id == CommandId::RotateRight ? +1 : -1);
+    case CommandId::OpenFolder:
+      ChooseFolder();
       return true;
-    case CommandId::FlipHorizontal:
-    case CommandId::FlipVertical:
-      if (open && !Webtoon()) {
-        pictureView_->Flip(id == CommandId::FlipHorizontal ? FlipAxis::Horizontal : FlipAxis::Vertical);
-      }
+    case CommandId::ShortcutList:
+      ShowShortcutList();
       return true;
-    case CommandId::PlayPause:
-      if (pictureView_->HasAnimation()) {
-        pictureView_->SetAnimationPaused(!pictureView_->IsAnimationPaused());
-        Quarlo::View::Trace(pictureView_->IsAnimationPaused() ? "animation paused" : "animation playing");
-      }
+    case CommandId::About:
+      ShowAbout();
+      return true;
+    case CommandId::ShowInfo:
+      ToggleInfo();
+      return true;
+    case CommandId::Settings:
+      OpenSettings(SettingsPage::General);
       return true;
     default:
       return false;
   }
 }
 
-void MainWindow::SetFit(FitMode mode) {
-  settings_.fitMode = mode;
-  View().SetFit(settings_.fitMode);
-  if (settings_.notices && HasList()) Notice(Label(CommandOfFitMode(settings_.fitMode)));
+bool MainWindow::RunPagingCommand(CommandId id) {
+  switch (id) {
+    case CommandId::Next:
+    case CommandId::Previous:
+      Navigate(id == CommandId::Next ? +1 : -1, false);
+      return true;
+    case CommandId::First:
+      GoTo(0, false);
+      return true;
+    case CommandId::Last:
+      if (HasList()) GoTo(list_.items.size() - 1, false);
+      return true;
+    case CommandId::Forward10:
+    case CommandId::Back10:
+      JumpBy(id == CommandId::Forward10 ? kJump : -kJump);
+      return true;
+    case CommandId::GoTo:
+      if (HasList()) {
+        const std::optional<uint64_t> number =
+            AskPictureNumber(window_ ? window_->Handle() : nullptr, list_.items.size(), current_ + 1);
+        if (number) GoTo(static_cast<size_t>(*number - 1), false);
+      }
+      return true;
+    case CommandId::NextFolder:
+    case CommandId::PreviousFolder:
+      OpenSiblingFolder(id == CommandId::NextFolder ? +1 : -1);
+      return true;
+    default:
+      return false;
+  }
 }
 
-void MainWindow::Zoom(int direction) {
-  View().StepZoom(direction, std::nullopt);
-  if (settings_.notices) {
-    Notice(FormatText(TextId::ZoomPercent, {std::to_string(ZoomPercent(View().EffectiveZoom()))}));
+bool MainWindow::RunFeatureCommand(CommandId id) {
+  switch (id) {
+    case CommandId::Convert: {
+      FileOpsSeam seam(*this);
+      Quarlo::View::RunConvertCommand(seam);
+      return true;
+    }
+    case CommandId::BookmarkAdd: {
+      BookmarkSeam seam(*this);
+      AddBookmark(seam);
+      return true;
+    }
+    case CommandId::Bookmarks: {
+      BookmarkSeam seam(*this);
+      OpenBookmarks(seam);
+      return true;
+    }
+    default: {
+      FileOpsSeam seam(*this);
+      return Quarlo::View::RunFileCommand(seam, Command(id).name);
+    }
   }
 }
 
 void MainWindow::SetPageMode(CommandId id) {
-  const PageMode previous = settings_.pageMode;
   settings_.pageMode = PageModeOf(id);
-  EnterLayout(previous);
+  area_->SetLayout(settings_.pageMode);
   NoticeOnOff(id, true);
-}
-
-void MainWindow::EnterLayout(PageMode previous) {
-  const bool wasWebtoon = previous == PageMode::Webtoon;
-  if (HasList()) {
-    if (Webtoon()) {
-      // Laying the strip out anew reports its top picture as the one in view: the picture to go to is
-      // the one shown before.
-      const size_t shown = current_;
-      pictureView_->Clear();
-      Sync();
-      // The strip starts as wide as the window, whatever the fit setting says.
-      if (!wasWebtoon) webtoonView_->SetWidthMode(FitMode::FitWidth);
-      webtoonView_->Relayout();
-      GoTo(shown);
-    } else {
-      current_ = LandingFor(wasWebtoon ? webtoonView_->FocusIndex() : current_);
-      Sync();
-      ShowCurrent(true, false);
-    }
-  }
 }
 
 void MainWindow::ToggleSetting(bool& setting, CommandId id) {
@@ -286,8 +202,8 @@ KeyContext MainWindow::CurrentKeyContext() const {
     context.focusTakesText = focused && (focused->AcceptsIme() || focused->WantsSystemKeys());
     context.buttonFocusShown = focused && window_->FocusVisible() && focused->Role() == Role::Button;
   }
-  context.imageListShown = listShown_;
-  context.endCardShown = endCardShown_ && !listShown_;
+  context.imageListShown = area_->ListShown();
+  context.endCardShown = endCardState_.shown && !context.imageListShown;
   context.listOpen = HasList();
   context.rightToLeft = settings_.rightToLeft;
   context.pageMode = settings_.pageMode;
@@ -303,10 +219,9 @@ bool MainWindow::OnKey(const KeyEvent& event) {
       EscRule();
       return true;
     case KeyAction::ScrollUp:
-    case KeyAction::ScrollDown: {
-      View().ScrollBy(0, decision.action == KeyAction::ScrollUp ? -kKeyScrollStep : kKeyScrollStep);
+    case KeyAction::ScrollDown:
+      area_->ScrollBy(decision.action == KeyAction::ScrollUp ? -kKeyScrollStep : kKeyScrollStep);
       return true;
-    }
     case KeyAction::Run:
       RunCommand(decision.command);
       return true;

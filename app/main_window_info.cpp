@@ -18,7 +18,7 @@ std::unique_ptr<Quarlo::Widget::Widget> MainWindow::BuildInfoPanel() {
   panel->onClose = [this] {
     infoShown_ = false;
     Quarlo::View::Trace("info hidden");
-    Sync();
+    Changed(Change::State);
   };
   infoPanel_ = panel.get();
   return panel;
@@ -27,7 +27,7 @@ std::unique_ptr<Quarlo::Widget::Widget> MainWindow::BuildInfoPanel() {
 void MainWindow::ToggleInfo() {
   infoShown_ = !infoShown_ && HasList();
   Quarlo::View::Trace(infoShown_ ? "info shown" : "info hidden");
-  Sync();
+  Changed(Change::State);
 }
 
 void MainWindow::RefreshInfoPanel() {

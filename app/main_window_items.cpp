@@ -5,13 +5,14 @@
 
 #include "app/main_window.h"
 #include "core/paths.h"
-#include "views/webtoon_view.h"
+#include "app/surfaces/picture_area.h"
 
 namespace App {
 
 void MainWindow::RemoveItem(size_t index) {
   if (index >= list_.items.size()) return;
-  list_.items.erase(list_.items.begin() + static_cast<std::ptrdiff_t>(index));
+  const HostEvent event(*this);
+  Quarlo::View::RemoveItem(list_, index);
   if (list_.items.empty()) {
     CloseSource();
     return;
@@ -22,6 +23,7 @@ void MainWindow::RemoveItem(size_t index) {
 
 void MainWindow::RenameItem(size_t index, const std::string& newPath) {
   if (index >= list_.items.size()) return;
+  const HostEvent event(*this);
   Quarlo::View::PictureItem& item = list_.items[index];
   item.path = newPath;
   item.name = Quarlo::View::FileNameOf(newPath);
@@ -31,8 +33,7 @@ void MainWindow::RenameItem(size_t index, const std::string& newPath) {
 
 void MainWindow::FollowListChange() {
   cache_->SetList(list_.items, list_.reader, true);
-  ResetImageList();
-  webtoonView_->Relayout();
+  area_->ListChanged();
 }
 
 }  // namespace App

@@ -8,12 +8,11 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/surfaces/picture_area.h"
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
 #include "views/end_card.h"
-#include "views/page_layout.h"
-#include "views/webtoon_view.h"
 #include "widget/input/button.h"
 
 namespace App {
@@ -24,38 +23,21 @@ using Quarlo::View::TextId;
 
 namespace {
 
-// The end card's texts: title, first and second button at the end; the same at the start; Close.
-// In the strip, a page is most of the viewport, and never less than this many DIPs.
-constexpr double kStripPageShare = 0.9;
-constexpr double kMinStripPage = 100;
-
 int FolderDirection(bool atEnd) { return atEnd ? +1 : -1; }
 
 }  // namespace
 
 void MainWindow::Navigate(int delta, bool startAtEnd) {
+  if (HasList()) area_->Page(delta, startAtEnd);
+}
+
+void MainWindow::GoTo(size_t index, bool startAtEnd) {
   if (!HasList()) return;
-  if (Webtoon()) {
-    const double page = std::max(kStripPageShare * webtoonView_->ActualSize().height, kMinStripPage);
-    if (!webtoonView_->ScrollBy(0, delta * page)) EndReached(delta > 0);
-    return;
-  }
-  const Pagination pages = CurrentPagination();
-  if (delta > 0) {
-    const std::optional<size_t> target = ForwardTarget(pages, current_);
-    if (target) {
-      GoTo(*target, false);
-    } else {
-      EndReached(true);
-    }
-    return;
-  }
-  const std::optional<size_t> target = BackwardTarget(pages, current_);
-  if (target) {
-    GoTo(*target, startAtEnd);
-  } else {
-    EndReached(false);
-  }
+  const HostEvent event(*this);
+  HideEndCard();
+  // Every picture shown stays a whole interval, also one the user paged to by hand.
+  if (slides_.Running()) ArmSlideTimer();
+  area_->GoTo(std::min(index, list_.items.size() - 1), startAtEnd);
 }
 
 void MainWindow::EndReached(bool atEnd) {
@@ -87,17 +69,18 @@ void MainWindow::EndReached(bool atEnd) {
 }
 
 void MainWindow::ShowEndCard(bool atEnd) {
-  endCardShown_ = true;
-  endCardAtEnd_ = atEnd;
+  endCardState_ = {true, atEnd};
   FillEndCard(*endCard_);
   Quarlo::View::Trace(atEnd ? "end card last" : "end card first");
-  Sync();
+  // The card must be on screen before it can take the focus; the rest follows at the end of the event.
+  endCard_->SetVisible(HasList() && !area_->ListShown());
+  Changed(Change::State);
   // The card asks what next: Enter and Space answer it, not the commands of the pictures behind it.
   if (endCard_->IsVisible()) endCard_->OtherEndButton().Focus(Quarlo::Widget::FocusReason::Programmatic);
 }
 
 void MainWindow::FillEndCard(EndCard& card) const {
-  const bool atEnd = endCardAtEnd_;
+  const bool atEnd = endCardState_.atEnd;
   card.SetTexts(Text(atEnd ? TextId::EndCardLast : TextId::EndCardFirst),
                 Text(atEnd ? TextId::GoToFirst : TextId::GoToLast),
                 Text(atEnd ? TextId::OpenNextFolder : TextId::OpenPreviousFolder), Text(TextId::Close));
@@ -105,26 +88,31 @@ void MainWindow::FillEndCard(EndCard& card) const {
 }
 
 void MainWindow::HideEndCard() {
-  if (!endCardShown_) return;
-  endCardShown_ = false;
-  Sync();
+  if (!endCardState_.shown) return;
+  endCardState_.shown = false;
+  Changed(Change::State);
 }
 
 std::unique_ptr<EndCard> MainWindow::BuildEndCard() {
   auto card = std::make_unique<EndCard>();
   card->SetVisible(false);
   // A frame rebuilt for another language or theme shows the card the old one showed.
-  if (endCardShown_) FillEndCard(*card);
+  if (endCardState_.shown) FillEndCard(*card);
   card->onOtherEnd = [this] {
+    const HostEvent event(*this);
     HideEndCard();
     // The last picture opens at its start here, unlike wrapping around, which lands on its far end.
-    if (HasList()) GoTo(endCardAtEnd_ ? 0 : list_.items.size() - 1, false);
+    if (HasList()) GoTo(endCardState_.atEnd ? 0 : list_.items.size() - 1, false);
   };
   card->onFolder = [this] {
+    const HostEvent event(*this);
     HideEndCard();
-    OpenSiblingFolder(FolderDirection(endCardAtEnd_));
+    OpenSiblingFolder(FolderDirection(endCardState_.atEnd));
   };
-  card->onClose = [this] { HideEndCard(); };
+  card->onClose = [this] {
+    const HostEvent event(*this);
+    HideEndCard();
+  };
   return card;
 }
 
@@ -138,12 +126,6 @@ void MainWindow::OpenSiblingFolder(int delta) {
   // A sibling that cannot be opened or holds no pictures is reported by Open; the current list stays and
   // no further sibling is tried.
   Open(*sibling);
-}
-
-void MainWindow::GoToFirst() { GoTo(0, false); }
-
-void MainWindow::GoToLast() {
-  if (HasList()) GoTo(list_.items.size() - 1, false);
 }
 
 void MainWindow::JumpBy(long delta) {

@@ -7,14 +7,12 @@
 
 #include "app/main_window.h"
 #include "app/recent_sources.h"
+#include "app/surfaces/picture_area.h"
 #include "core/launch_timeline.h"
 #include "core/paths.h"
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
-#include "views/picture_view.h"
-#include "views/webtoon_view.h"
-#include "views/welcome_panel.h"
 
 namespace App {
 
@@ -27,8 +25,6 @@ using Quarlo::View::ZipStatus;
 
 namespace {
 
-// No detail id: the source opened, or failed without a reason worth a line.
-
 std::string OpenLine(const std::string& path, const Quarlo::View::OpenedSource& opened) {
   if (!opened.outcome.succeeded) return "open " + path + " failed";
   return "open " + path + " items=" + std::to_string(opened.list.items.size()) +
@@ -38,8 +34,9 @@ std::string OpenLine(const std::string& path, const Quarlo::View::OpenedSource& 
 }  // namespace
 
 bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
-  const std::string normalized = Quarlo::View::NormalizePath(path);
-  Quarlo::View::OpenedSource opened = Quarlo::View::OpenSource(normalized, startEntry);
+  const HostEvent event(*this);
+  Quarlo::View::OpenedSource opened = Quarlo::View::OpenSource(path, startEntry);
+  const std::string& normalized = opened.path;
   Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::Listed);
   Trace(OpenLine(normalized, opened));
   if (!opened.outcome.succeeded) {
@@ -52,26 +49,18 @@ bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
     return false;
   }
   StopSlideshow();
-  endCardShown_ = false;
-  messageShown_ = false;
-  HideListQuietly();
+  endCardState_.shown = false;
   list_ = std::move(opened.list);
   size_t start = opened.outcome.startIndex;
   // The order chosen in this run applies to every list opened in it.
-  if (sortKey_ != Quarlo::View::SortKey::Name || sortDescending_) {
-    start = Quarlo::View::Resort(list_, sortKey_, sortDescending_, start);
+  if (sort_.key != Quarlo::View::SortKey::Name || sort_.descending) {
+    start = Quarlo::View::Resort(list_, sort_.key, sort_.descending, start);
   }
   cache_->SetList(list_.items, list_.reader, false);
-  ResetImageList();
   current_ = std::min<size_t>(start, list_.items.size() - 1);
   RememberOpened(settings_, list_.kind == SourceKind::Archive ? list_.location : normalized);
-  pictureView_->SetFitMode(settings_.fitMode);
-  if (reloading_) {
-    webtoonView_->Relayout();
-  } else {
-    webtoonView_->ResetStrip();
-  }
-  Sync();
+  area_->ListOpened(reloading_);
+  Changed(Change::State);
   GoTo(current_);
   return true;
 }
@@ -99,26 +88,25 @@ void MainWindow::ReportOpenFailure(const std::string& path, ZipStatus archiveSta
 }
 
 void MainWindow::ShowMessage(const std::string& headline, const std::string& detail) {
-  messageShown_ = true;
-  headline_ = headline;
-  detail_ = detail;
   Trace("message " + headline + (detail.empty() ? "" : " | " + detail));
-  Sync();
+  area_->ShowMessage(headline, detail);
+  Changed(Change::State);
+}
+
+void MainWindow::ClearMessage() {
+  area_->ClearMessage();
+  Changed(Change::State);
 }
 
 void MainWindow::CloseSource() {
+  const HostEvent event(*this);
   StopSlideshow();
-  HideListQuietly();
   list_ = {};
   cache_->SetList({}, nullptr, false);
-  ResetImageList();
-  pictureView_->Clear();
   current_ = 0;
-  waiting_ = false;
-  endCardShown_ = false;
-  messageShown_ = false;
-  welcomePanel_->FillRecent(settings_.recent);
-  Sync();
+  endCardState_.shown = false;
+  area_->ListOpened(false);
+  Changed(Change::State);
 }
 
 void MainWindow::Reload() {

@@ -1,9 +1,11 @@
 // The Settings command: the settings dialog over the window, then what OK changed applied in order: new
-// decode options reload the picture, a fit mode or a layout take effect as their commands do, the two-page
+// decode options decode the shown pictures anew, a fit mode or a layout take effect as their commands do, the two-page
 // options show the spread again with its zoom, a language or theme rebuild the window, and everything else
 // reaches the views, the tool bar and the bars.
 
 #include "app/main_window.h"
+#include "app/surfaces/picture_area.h"
+#include "app/surfaces/shown_view_support.h"
 #include "app/viewer_seams.h"
 #include "app/viewer_window.h"
 #include "core/settings/settings.h"
@@ -11,7 +13,6 @@
 #include "core/trace.h"
 #include "views/settings/settings_changes.h"
 #include "views/settings/settings_dialog.h"
-#include "views/webtoon_view.h"
 #include "widget/kit/message_dialogs.h"
 
 namespace App {
@@ -33,6 +34,7 @@ ShortcutTable ShortcutsOf(const KeyMap& keys) {
 }  // namespace
 
 void MainWindow::OpenSettings(SettingsPage page) {
+  const HostEvent event(*this);
   StopSlideshow();
   FileTypesSeam fileTypes;
   const std::optional<EditedSettings> edited = ShowSettingsDialog(
@@ -47,37 +49,35 @@ void MainWindow::OpenSettings(SettingsPage page) {
     Quarlo::Widget::Kit::ShowMessage(window_ ? window_->Handle() : nullptr, Text(TextId::SettingsTitle),
                                      Text(TextId::SettingsNotSaved));
   }
-  for (const SettingsStep step : StepsFor(before, settings_)) ApplySettingsStep(step, before);
-  Sync();
+  for (const SettingsStep step : StepsFor(before, settings_)) ApplySettingsStep(step);
+  Changed(Change::State);
 }
 
-void MainWindow::ApplySettingsStep(SettingsStep step, const Quarlo::View::Settings& before) {
+void MainWindow::ApplySettingsStep(SettingsStep step) {
   switch (step) {
     case SettingsStep::ReloadPicture:
+      // Every decoded picture goes with the old options; the same list shows the same position, decoded
+      // anew. The source is not read again.
       cache_->SetOptions(DecodeOptionsOf(settings_));
-      if (HasList()) Reload();
+      area_->ListChanged();
+      GoTo(current_, false);
       break;
     case SettingsStep::ApplyFitMode:
-      SetFit(settings_.fitMode);
+      area_->Run(FitCommandOf(settings_.fitMode));
       break;
     case SettingsStep::SwitchLayout:
-      EnterLayout(before.pageMode);
+      area_->SetLayout(settings_.pageMode);
       break;
     case SettingsStep::ReshowSpread:
       // The cover or wide pictures may now pair differently: the spread starts where the new pairing puts it.
-      if (HasList() && !Webtoon()) {
-        current_ = LandingFor(current_);
-        ShowCurrent(false, false);
-      }
+      area_->Repaginate();
       break;
     case SettingsStep::RebuildWindow:
       if (hooks_.settingsChanged) hooks_.settingsChanged();
       break;
     case SettingsStep::ApplyAppearance:
-      ApplyAppearance();
-      Sync();
-      ShowBars(true);
-      ArmHideTimer();
+      area_->ApplySettings();
+      ShowBarsAWhile();
       if (window_) window_->SetTopmost(settings_.alwaysOnTop);
       break;
   }

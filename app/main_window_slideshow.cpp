@@ -3,6 +3,7 @@
 // whatever the Notices setting says: starting and stopping must never pass unseen.
 
 #include "app/main_window.h"
+#include "app/surfaces/picture_area.h"
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
@@ -13,8 +14,6 @@ namespace App {
 
 using Quarlo::View::Text;
 using Quarlo::View::TextId;
-
-namespace {}  // namespace
 
 void MainWindow::StartSlideshow() {
   if (!HasList() || slides_.Running()) return;
@@ -27,11 +26,14 @@ void MainWindow::StartSlideshow() {
   ArmSlideTimer();
   Notice(Text(TextId::SlideshowStarted));
   Quarlo::View::Trace("slideshow on");
-  Sync();
+  Changed(Change::State);
 }
 
 void MainWindow::ArmSlideTimer() {
-  slides_.Arm(chrome_->FrameWidget(), settings_.slideSeconds, [this] { SlideshowTick(); });
+  slides_.Arm(chrome_->FrameWidget(), settings_.slideSeconds, [this] {
+    const HostEvent event(*this);
+    SlideshowTick();
+  });
 }
 
 void MainWindow::StopSlideshow() {
@@ -45,7 +47,7 @@ void MainWindow::StopSlideshow() {
   }
   Notice(Text(TextId::SlideshowStopped));
   Quarlo::View::Trace("slideshow off");
-  Sync();
+  Changed(Change::State);
 }
 
 void MainWindow::SlideshowTick() {
@@ -54,7 +56,7 @@ void MainWindow::SlideshowTick() {
     return;
   }
   // A slide still decoding has not been seen yet: it stays for the next tick rather than being skipped.
-  if (waiting_) return;
+  if (area_->Waiting()) return;
   const SlideStep step = slides_.Next(settings_.slideLoop);
   switch (step.kind) {
     case SlideStepKind::Forward:

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/surfaces/surface.h"
 #include "core/pictures/loaded_picture.h"
 #include "core/sources/picture_list.h"
 #include "core/settings/setting_choices.h"
@@ -14,11 +15,8 @@
 
 namespace App {
 
-// What covers the picture area.
-enum class Surface { Welcome, Pictures, Strip, ImageList, Message };
-
 struct ViewerState {
-  Surface surface = Surface::Welcome;
+  SurfaceKind surface = SurfaceKind::Welcome;
   size_t current = 0;
   size_t count = 0;
   bool waiting = false;

@@ -105,7 +105,7 @@ struct ListWindow {
     cache = std::make_unique<PictureCache>([this] { stored.notify_all(); },
                                            DecodeWithSharedThumbnails(thumbnails));
     cache->SetList(list.items, nullptr, false);
-    source = std::make_unique<App::ListSource>(list, cache);
+    source = std::make_unique<App::ListSource>(list, [this] { return cache.get(); });
     host.SetClientSize({static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)});
     view = host.SetRoot(std::make_unique<TileView>());
     view->SetTileSize({160, 160});

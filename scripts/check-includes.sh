@@ -10,6 +10,7 @@
 #     toolkit stands on its own, and its seams to the backend are declared in widget/ itself;
 #   - views/ includes app/ or tools/; fileops/ includes views/, app/ or tools/; usage/ includes widget/,
 #     views/, fileops/, app/ or tools/; tools/ includes app/ or views/ (the shell links the tools);
+#   - app/surfaces/ includes app/main_window.h: a surface reaches the window through its host interface;
 #   - platform/ includes core/, widget/, views/, app/, fileops/, usage/ or tools/.
 # The files are found with find (build trees and hidden folders skipped), so the check needs no git; finding
 # no file at all is a failure, not a pass. Usage: check-includes.sh [SOURCE_ROOT]
@@ -38,7 +39,7 @@ forbid() {
   shift 2
   [[ $# -gt 0 ]] || return 0
   local hits rc=0
-  hits=$(grep -nE -- "$pattern" "$@") || rc=$?
+  hits=$(grep -HnE -- "$pattern" "$@") || rc=$?
   if [[ $rc -eq 0 ]]; then
     echo "$message"
     echo "$hits"
@@ -78,6 +79,9 @@ forbid "views/ must not include app/ or tools/:" "$(layers app tools)" "${views[
 forbid "fileops/ must not include views/, app/ or tools/:" "$(layers views app tools)" "${fileops[@]}"
 forbid "usage/ must not include the toolkit, views/, fileops/, app/ or tools/:" \
   "$(layers widget views fileops app tools)" "${usage[@]}"
+mapfile -t surfaces < <(sources app/surfaces)
+forbid "app/surfaces/ must not include the controller (ask the window through app/surfaces/surface_host.h):" \
+  "${include}app/main_window\\.h" "${surfaces[@]}"
 forbid "tools/ must not include app/ or views/:" "$(layers app views)" "${tools[@]}"
 forbid "platform/ must not include the layers above it:" \
   "$(layers core widget views app fileops usage tools)" "${platform[@]}"

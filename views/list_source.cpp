@@ -10,9 +10,8 @@ namespace App {
 
 using Quarlo::Widget::Bitmap;
 
-ListSource::ListSource(const Quarlo::View::PictureList& list,
-                       const std::unique_ptr<Quarlo::View::PictureCache>& cache)
-    : list_(list), cache_(cache) {}
+ListSource::ListSource(const Quarlo::View::PictureList& list, CacheSource cache)
+    : list_(list), cache_(std::move(cache)) {}
 
 int64_t ListSource::Count() { return static_cast<int64_t>(list_.items.size()); }
 
@@ -28,10 +27,11 @@ std::string_view ListSource::Title(int64_t index) {
 
 Bitmap ListSource::Thumbnail(int64_t index, int, int) {
   if (auto found = bitmaps_.find(index); found != bitmaps_.end()) return found->second;
-  if (index < 0 || !cache_) return {};
+  Quarlo::View::PictureCache* cache = cache_();
+  if (index < 0 || !cache) return {};
   // Nothing is stored while the thumbnail is missing: the view asks again at its next paint, and the
   // thumbnail's arrival redraws the tile.
-  const Quarlo::View::PicturePtr picture = cache_->GetThumbnail(static_cast<size_t>(index));
+  const Quarlo::View::PicturePtr picture = cache->GetThumbnail(static_cast<size_t>(index));
   if (!picture || picture->error != Quarlo::View::LoadError::None || picture->tiles.empty() ||
       picture->tiles.front().empty()) {
     return {};
@@ -45,8 +45,9 @@ Bitmap ListSource::Thumbnail(int64_t index, int, int) {
 }
 
 void ListSource::VisibleRangeChanged(int64_t first, int64_t count) {
-  if (!cache_ || count <= 0) return;
-  cache_->SetWantedThumbnails(static_cast<size_t>(std::max<int64_t>(first, 0)), static_cast<size_t>(count));
+  Quarlo::View::PictureCache* cache = cache_();
+  if (!cache || count <= 0) return;
+  cache->SetWantedThumbnails(static_cast<size_t>(std::max<int64_t>(first, 0)), static_cast<size_t>(count));
 }
 
 }  // namespace App

@@ -4,6 +4,7 @@
 // until the list changes or the tile's thumbnail is replaced. User-interface thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,9 +25,11 @@ inline constexpr size_t kMaxListBitmaps = 900;
 
 class ListSource final : public Quarlo::Widget::List::ITileDataSource {
  public:
-  // Reads the list and the cache the controller owns (the cache may be made after the source); both
-  // outlive the source.
-  ListSource(const Quarlo::View::PictureList& list, const std::unique_ptr<Quarlo::View::PictureCache>& cache);
+  // The cache as it is now: null before it is made and once it is released.
+  using CacheSource = std::function<Quarlo::View::PictureCache*()>;
+
+  // Reads the list the window owns, which outlives the source, and the cache through cache.
+  ListSource(const Quarlo::View::PictureList& list, CacheSource cache);
 
   int64_t Count() override;
   std::string_view Title(int64_t index) override;
@@ -41,7 +44,7 @@ class ListSource final : public Quarlo::Widget::List::ITileDataSource {
 
  private:
   const Quarlo::View::PictureList& list_;
-  const std::unique_ptr<Quarlo::View::PictureCache>& cache_;
+  CacheSource cache_;
   std::string labelText_;
   std::unordered_map<int64_t, Quarlo::Widget::Bitmap> bitmaps_;
 };

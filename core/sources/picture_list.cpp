@@ -46,6 +46,10 @@ int Compare(const PictureItem& a, const PictureItem& b, SortKey key) {
 
 const std::string& KeyOf(const PictureItem& item) { return item.path.empty() ? item.name : item.path; }
 
+std::string ShownNameOf(const PictureList& list, size_t index) {
+  return index < list.items.size() ? FileNameOf(list.items[index].name) : std::string();
+}
+
 std::optional<size_t> IndexOf(const PictureList& list, std::string_view key) {
   for (size_t i = 0; i < list.items.size(); ++i) {
     if (KeyOf(list.items[i]) == key) return i;

@@ -49,6 +49,7 @@ struct OpenOutcome {
 
 // A new list and how opening it went. The list holds nothing when the source did not open.
 struct OpenedSource {
+  std::string path;  // the path as opened, absolute and lexically clean (empty for an empty path)
   PictureList list;
   OpenOutcome outcome;
 };
@@ -57,6 +58,10 @@ struct OpenedSource {
 // archive its picture entries, starting at startEntry when given; any other file lists its folder's
 // pictures plus itself and starts on it. The list comes sorted by name, ascending.
 OpenedSource OpenSource(std::string_view path, std::string_view startEntry);
+
+// The name the item at index is shown by: its own file name, also for an archive entry inside a
+// sub-folder; empty past the end of the list.
+std::string ShownNameOf(const PictureList& list, size_t index);
 
 // The first index whose KeyOf equals key exactly.
 std::optional<size_t> IndexOf(const PictureList& list, std::string_view key);

@@ -56,7 +56,8 @@ OpenedSource OpenSource(std::string_view path, std::string_view startEntry) {
   OpenOutcome& outcome = result.outcome;
   // An empty path names nothing; normalising it would silently open the current folder.
   if (path.empty()) return result;
-  std::string opened = NormalizePath(path);
+  result.path = NormalizePath(path);
+  const std::string& opened = result.path;
   std::optional<FileFacts> facts = StatPath(opened);
   if (!facts) return result;
 

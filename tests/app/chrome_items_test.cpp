@@ -15,6 +15,8 @@
 
 namespace {
 
+using Quarlo::View::TextId;
+
 using App::ChromeState;
 using App::CommandId;
 using App::ItemIdOf;
@@ -65,7 +67,7 @@ TEST_F(ChromeItemsTest, ToolBarHoldsEveryItemInOrderWithItsIcon) {
                                  App::kMoreMenuId, id(CommandId::Settings)}));
   EXPECT_EQ(icons, (std::vector<char32_t>{0xE8E5, 0xE8A9, 0, 0xE71F, 0xE8A3, 0xE9A6, 0xE7A7, 0xE7A6, 0xE736,
                                           0, 0xE786, 0xE740, 0xE946, 0, 0xE74D, 0xE712, 0xE713}));
-  EXPECT_EQ(ItemWithId(items, App::kMoreMenuId).text, Text(31));
+  EXPECT_EQ(ItemWithId(items, App::kMoreMenuId).text, Text(TextId::More));
   EXPECT_EQ(ItemWithId(items, ItemIdOf(CommandId::ZoomIn)).text, App::Label(CommandId::ZoomIn));
 }
 
@@ -80,7 +82,7 @@ TEST_F(ChromeItemsTest, ToolBarStatesFollowTheWindow) {
   ChromeState open;
   open.listOpen = true;
   ChromeState webtoon = open;
-  webtoon.webtoon = true;
+  webtoon.turnable = false;
   ChromeState shown = open;
   shown.listShown = true;
   shown.slideShow = true;
@@ -131,9 +133,6 @@ TEST_F(ChromeItemsTest, FitMenuChecksTheModeUnlessTheZoomIsManual) {
   for (const MenuItem& item : App::FitMenu(state, keys)) {
     if (item.kind == MenuItemKind::Radio) EXPECT_FALSE(item.checked) << item.text;
   }
-  // The strip has no manual zoom in that sense: the setting decides.
-  state.webtoon = true;
-  EXPECT_TRUE(MenuItemWithId(App::FitMenu(state, keys), ItemIdOf(CommandId::FitWidth))->checked);
 }
 
 TEST_F(ChromeItemsTest, LayoutMenuOffersRightPageFirstOnlyForTwoPages) {
@@ -168,7 +167,7 @@ TEST_F(ChromeItemsTest, MoreMenuGroupsItsItemsAndNamesTheAlbums) {
   EXPECT_TRUE(MenuItemWithId(menu, ItemIdOf(CommandId::CopyPath))->enabled);
 
   const auto albums = std::find_if(menu.begin(), menu.end(), [](const MenuItem& item) {
-    return item.kind == MenuItemKind::Submenu && item.text == Text(40);
+    return item.kind == MenuItemKind::Submenu && item.text == Text(TextId::SendToAlbum);
   });
   ASSERT_NE(albums, menu.end());
   ASSERT_EQ(albums->children.size(), 4u);
@@ -177,11 +176,11 @@ TEST_F(ChromeItemsTest, MoreMenuGroupsItsItemsAndNamesTheAlbums) {
   EXPECT_EQ(albums->children[1].acceleratorText, "Alt+2");
   // Without the image list's sort items there is no empty Sort submenu.
   EXPECT_EQ(
-      std::count_if(menu.begin(), menu.end(), [](const MenuItem& item) { return item.text == Text(34); }), 0);
-  state.sortMenu = {MenuItem::Radio(200, Text(35), {}, 0, 1, true)};
+      std::count_if(menu.begin(), menu.end(), [](const MenuItem& item) { return item.text == Text(TextId::Sort); }), 0);
+  state.sortMenu = {MenuItem::Radio(200, Text(TextId::SortByName), {}, 0, 1, true)};
   const std::vector<MenuItem> sorted = App::MoreMenu(state, keys);
   EXPECT_EQ(
-      std::count_if(sorted.begin(), sorted.end(), [](const MenuItem& item) { return item.text == Text(34); }),
+      std::count_if(sorted.begin(), sorted.end(), [](const MenuItem& item) { return item.text == Text(TextId::Sort); }),
       1);
 }
 

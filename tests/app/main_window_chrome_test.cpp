@@ -27,6 +27,8 @@
 
 namespace {
 
+using Quarlo::View::TextId;
+
 using Quarlo::Widget::Point;
 using Quarlo::Widget::Input::Button;
 using Quarlo::Widget::Input::DropDownButton;
@@ -288,15 +290,15 @@ TEST_F(ChromeTest, ASecondNoticeReplacesTheFirstAndKeepsItsOwnTime) {
 TEST_F(ChromeTest, WelcomeShowsUntilSomethingIsOpenAndItsRecentSectionAfterClosing) {
   settings.recent = {folder.At("a"), folder.At("b")};
   Start();
-  EXPECT_TRUE((viewer->State().surface == App::Surface::Welcome));
+  EXPECT_TRUE((viewer->State().surface == App::SurfaceKind::Welcome));
   EXPECT_EQ(viewer->State().recentButtons, 2u);
   const std::string pics = PictureFolder(2);
   ASSERT_TRUE(OpenAndSettle(pics));
-  EXPECT_FALSE((viewer->State().surface == App::Surface::Welcome));
-  EXPECT_TRUE((viewer->State().surface == App::Surface::Pictures));
+  EXPECT_FALSE((viewer->State().surface == App::SurfaceKind::Welcome));
+  EXPECT_TRUE((viewer->State().surface == App::SurfaceKind::Pictures));
   viewer->RunCommand(CommandId::CloseFile);
-  EXPECT_TRUE((viewer->State().surface == App::Surface::Welcome));
-  EXPECT_FALSE((viewer->State().surface == App::Surface::Pictures));
+  EXPECT_TRUE((viewer->State().surface == App::SurfaceKind::Welcome));
+  EXPECT_FALSE((viewer->State().surface == App::SurfaceKind::Pictures));
   // Closing refills the recent section, now with the folder just seen first.
   EXPECT_EQ(viewer->State().recentButtons, 3u);
   EXPECT_EQ(settings.recent.front(), pics);
@@ -389,7 +391,7 @@ TEST_F(ChromeTest, OpenAndFolderDialogsOpenWhatWasChosen) {
   EXPECT_EQ(viewer->Current(), 1u);
   const auto& shown = Quarlo::Widget::Testing::ShownPickers();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].request.title, Text(11));
+  EXPECT_EQ(shown[0].request.title, Text(TextId::OpenFileTitle));
   ASSERT_EQ(shown[0].request.filters.size(), 2u);
   EXPECT_NE(shown[0].request.filters[0].pattern.find("*.png"), std::string::npos);
   EXPECT_TRUE(shown[0].request.filters[0].pattern.ends_with(";*.zip;*.cbz"));
@@ -401,7 +403,7 @@ TEST_F(ChromeTest, OpenAndFolderDialogsOpenWhatWasChosen) {
   EXPECT_EQ(viewer->List().location, pics);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].request.initialFolder, pics);
-  EXPECT_EQ(shown[1].request.title, Text(12));
+  EXPECT_EQ(shown[1].request.title, Text(TextId::OpenFolderTitle));
 }
 
 TEST_F(ChromeTest, ADropOpensTheFirstPathOnly) {
@@ -421,9 +423,9 @@ TEST_F(ChromeTest, AboutShowsNameVersionAndComponentsAndEscCloses) {
   DialogAnswers answers(Vk::Escape);
   viewer->RunCommand(CommandId::About);
   ASSERT_EQ(answers.shown.size(), 1u);
-  EXPECT_EQ(answers.shown[0].title, Text(133));
-  EXPECT_EQ(answers.shown[0].texts, (std::vector<std::string>{Text(0), "Version 0.1.0", Text(135), Text(136),
-                                                              Text(137), Text(138), Text(64)}));
+  EXPECT_EQ(answers.shown[0].title, Text(TextId::AboutTitle));
+  EXPECT_EQ(answers.shown[0].texts, (std::vector<std::string>{Text(TextId::ProgramName), "Version 0.1.0", Text(TextId::AboutText), Text(TextId::Components),
+                                                              Text(TextId::FirstComponent), Text(TextId::LastComponent), Text(TextId::Close)}));
 }
 
 TEST_F(ChromeTest, ShortcutListNamesEveryCommandWithItsChordsAndScrollsByKeyboard) {
@@ -446,18 +448,18 @@ TEST_F(ChromeTest, ShortcutListNamesEveryCommandWithItsChordsAndScrollsByKeyboar
   });
   viewer->RunCommand(CommandId::ShortcutList);
   ASSERT_EQ(answers.shown.size(), 1u);
-  EXPECT_EQ(answers.shown[0].title, Text(123));
+  EXPECT_EQ(answers.shown[0].title, Text(TextId::KeyboardShortcuts));
   const std::vector<std::string>& texts = answers.shown[0].texts;
   const auto after = [&texts](const std::string& text) {
     const auto at = std::find(texts.begin(), texts.end(), text);
     return at == texts.end() || at + 1 == texts.end() ? std::string("(missing)") : *(at + 1);
   };
   EXPECT_EQ(after(App::Label(CommandId::Next)), "Right, Page Down, Space");
-  EXPECT_EQ(after(App::Label(CommandId::About)), Text(127));
+  EXPECT_EQ(after(App::Label(CommandId::About)), Text(TextId::NoShortcut));
   EXPECT_EQ(after(App::GroupName(App::CommandGroup::File)), App::Label(CommandId::Open));
-  EXPECT_NE(std::find(texts.begin(), texts.end(), Text(128)), texts.end());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), Text(132)), texts.end());
-  EXPECT_EQ(texts.back(), Text(64));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), Text(TextId::Mouse)), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), Text(TextId::MouseButtonsLine)), texts.end());
+  EXPECT_EQ(texts.back(), Text(TextId::Close));
   // Tab reached the list and Page Down scrolled it; Enter then closed the dialog with its default button.
   EXPECT_GT(scrolled, 0);
 }

@@ -16,6 +16,8 @@
 
 namespace {
 
+using Quarlo::View::TextId;
+
 using Quarlo::View::EndAction;
 using Quarlo::View::PageMode;
 
@@ -80,19 +82,19 @@ TEST_F(NavigationTest, EachEndActionAtEitherEnd) {
     std::string traced;  // a line the step writes
   };
   const Case cases[] = {
-      {EndAction::Stop, PageMode::SinglePage, "b", true, "b", 1, "notice " + Text(44)},
-      {EndAction::Stop, PageMode::SinglePage, "b", false, "b", 0, "notice " + Text(43)},
+      {EndAction::Stop, PageMode::SinglePage, "b", true, "b", 1, "notice " + Text(TextId::LastImage)},
+      {EndAction::Stop, PageMode::SinglePage, "b", false, "b", 0, "notice " + Text(TextId::FirstImage)},
       {EndAction::WrapAround, PageMode::SinglePage, "a", true, "a", 0, "show 1/3 p01.png"},
       {EndAction::WrapAround, PageMode::SinglePage, "a", false, "a", 2, "show 3/3 p03.png"},
       {EndAction::WrapAround, PageMode::Webtoon, "a", false, "a", 2, "show 3/3 p03.png"},
       {EndAction::NextFolder, PageMode::SinglePage, "b", true, "c.zip", 0, "show 1/2 01.png"},
       {EndAction::NextFolder, PageMode::SinglePage, "b", false, "a", 0, "show 1/3 p01.png"},
       {EndAction::NextFolder, PageMode::TwoPages, "c.zip", false, "b", 0, "show 1/2 p01.png"},
-      {EndAction::NextFolder, PageMode::SinglePage, "a", false, "a", 0, "notice " + Text(46)},
-      {EndAction::NextFolder, PageMode::SinglePage, "z", true, "z", 1, "notice " + Text(45)},
+      {EndAction::NextFolder, PageMode::SinglePage, "a", false, "a", 0, "notice " + Text(TextId::NoPreviousFolder)},
+      {EndAction::NextFolder, PageMode::SinglePage, "z", true, "z", 1, "notice " + Text(TextId::NoNextFolder)},
       // The sibling holds no pictures: Open says so and the current list stays.
       {EndAction::NextFolder, PageMode::SinglePage, "c.zip", true, "c.zip", 1,
-       "message " + FormatText(15, {"d"}) + " | " + Text(19)},
+       "message " + FormatText(TextId::CannotOpen, {"d"}) + " | " + Text(TextId::FolderEmpty)},
       {EndAction::Ask, PageMode::SinglePage, "b", true, "b", 1, "end card last"},
       {EndAction::Ask, PageMode::Webtoon, "b", false, "b", 0, "end card first"},
   };
@@ -146,10 +148,10 @@ TEST_F(NavigationTest, TheEndCardTellsWhichEndAndWhetherAFolderIsBeside) {
   const App::EndCard& card = viewer->EndCardControls();
   EXPECT_TRUE(card.IsVisible());
   EXPECT_TRUE(viewer->State().endCardAtEnd);
-  EXPECT_EQ(card.Title(), Text(58));
-  EXPECT_EQ(card.OtherEndButton().Text(), Text(60));
-  EXPECT_EQ(card.FolderButton().Text(), Text(62));
-  EXPECT_EQ(card.CloseButton().Text(), Text(64));
+  EXPECT_EQ(card.Title(), Text(TextId::EndCardLast));
+  EXPECT_EQ(card.OtherEndButton().Text(), Text(TextId::GoToFirst));
+  EXPECT_EQ(card.FolderButton().Text(), Text(TextId::OpenNextFolder));
+  EXPECT_EQ(card.CloseButton().Text(), Text(TextId::Close));
   EXPECT_TRUE(card.FolderButton().IsEnabled());
   // Paging past the end again renews the card.
   Run(CommandId::Next);
@@ -158,15 +160,15 @@ TEST_F(NavigationTest, TheEndCardTellsWhichEndAndWhetherAFolderIsBeside) {
   EXPECT_FALSE(card.IsVisible()) << "any GoTo hides the card";
   Run(CommandId::Previous);
   EXPECT_FALSE(viewer->State().endCardAtEnd);
-  EXPECT_EQ(card.Title(), Text(59));
-  EXPECT_EQ(card.OtherEndButton().Text(), Text(61));
-  EXPECT_EQ(card.FolderButton().Text(), Text(63));
+  EXPECT_EQ(card.Title(), Text(TextId::EndCardFirst));
+  EXPECT_EQ(card.OtherEndButton().Text(), Text(TextId::GoToLast));
+  EXPECT_EQ(card.FolderButton().Text(), Text(TextId::OpenPreviousFolder));
   EXPECT_FALSE(card.FolderButton().IsEnabled()) << "a is the first of its parent";
   EXPECT_TRUE(Traced("end card first"));
   // A frame rebuilt for another language or theme brings the card back as it was.
   viewer->Rebuild();
   EXPECT_TRUE(viewer->EndCardControls().IsVisible());
-  EXPECT_EQ(viewer->EndCardControls().Title(), Text(59));
+  EXPECT_EQ(viewer->EndCardControls().Title(), Text(TextId::EndCardFirst));
   EXPECT_FALSE(viewer->EndCardControls().FolderButton().IsEnabled());
 }
 
@@ -264,7 +266,7 @@ TEST_F(NavigationTest, FolderCommandsStepBesideTheSource) {
   Run(CommandId::PreviousFolder);
   EXPECT_EQ(viewer->List().location, folder.At("tree/a"));
   Run(CommandId::PreviousFolder);
-  EXPECT_EQ(viewer->State().chrome.notice, Text(46));
+  EXPECT_EQ(viewer->State().chrome.notice, Text(TextId::NoPreviousFolder));
   EXPECT_EQ(viewer->List().location, folder.At("tree/a"));
 }
 
@@ -281,8 +283,8 @@ TEST_F(NavigationTest, TwoPageSpreadsPageByTheirStarts) {
     Run(command);
     EXPECT_EQ(viewer->Current(), expected);
   }
-  EXPECT_TRUE(Traced("notice " + Text(44)));
-  EXPECT_TRUE(Traced("notice " + Text(43)));
+  EXPECT_TRUE(Traced("notice " + Text(TextId::LastImage)));
+  EXPECT_TRUE(Traced("notice " + Text(TextId::FirstImage)));
 }
 
 TEST_F(NavigationTest, JumpsNeverReachTheEnd) {
@@ -315,7 +317,7 @@ TEST_F(NavigationTest, ASequentialSlideShowLoopsOrStopsAtTheEnd) {
     Run(CommandId::Slideshow);
     EXPECT_TRUE(viewer->State().slideShow);
     EXPECT_TRUE(Traced("slideshow on"));
-    EXPECT_EQ(viewer->State().chrome.notice, Text(52));
+    EXPECT_EQ(viewer->State().chrome.notice, Text(TextId::SlideshowStarted));
     EXPECT_EQ(viewer->Current(), 0u) << "starting does not move";
     Slide();
     EXPECT_EQ(viewer->Current(), 1u);
@@ -325,7 +327,7 @@ TEST_F(NavigationTest, ASequentialSlideShowLoopsOrStopsAtTheEnd) {
     EXPECT_EQ(viewer->Current(), loop ? 0u : 2u);
     EXPECT_EQ(Traced("slideshow off"), !loop);
     if (!loop) {
-      EXPECT_EQ(viewer->State().chrome.notice, Text(53));
+      EXPECT_EQ(viewer->State().chrome.notice, Text(TextId::SlideshowStopped));
     }
   }
 }
@@ -471,6 +473,86 @@ TEST_F(NavigationTest, WhatStopsTheSlideShow) {
   const auto off = std::find(lines.begin(), lines.end(), "slideshow off");
   const auto closed = std::find(lines.begin(), lines.end(), "closed");
   EXPECT_TRUE(off != lines.end() && closed != lines.end() && off < closed) << "closing the window";
+}
+
+// --- Paging and jumps ---
+
+TEST_F(MainWindowTest, GoToClampsAndLandsOnTheStartOfASpread) {
+  // Six portrait pictures with the cover alone: spreads start at 0, 1, 3 and 5.
+  const std::string pics = PictureFolder(6);
+  settings.pageMode = Quarlo::View::PageMode::TwoPages;
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  const std::pair<size_t, size_t> jumps[] = {{5, 5}, {4, 3}, {2, 1}, {0, 0}, {99, 5}};
+  for (const auto& [to, landed] : jumps) {
+    viewer->GoTo(to);
+    Settle();
+    EXPECT_EQ(viewer->Current(), landed) << "GoTo " << to;
+  }
+  viewer->GoTo(3);
+  Settle();
+  EXPECT_EQ(viewer->State().pages.size(), 2u);
+  EXPECT_TRUE(Traced("show 4/6 p04.png"));
+}
+
+TEST_F(MainWindowTest, PagingStopsAtEitherEndWithANotice) {
+  const std::string pics = PictureFolder(3);
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  viewer->RunCommand(CommandId::Previous);
+  EXPECT_EQ(viewer->Current(), 0u);
+  EXPECT_TRUE(Traced("notice " + Text(TextId::FirstImage)));
+  viewer->RunCommand(CommandId::Last);
+  Settle();
+  viewer->RunCommand(CommandId::Next);
+  EXPECT_EQ(viewer->Current(), 2u);
+  EXPECT_TRUE(Traced("notice " + Text(TextId::LastImage)));
+  EXPECT_TRUE(Traced("command Next"));
+}
+
+TEST_F(MainWindowTest, JumpsOfTenClampToTheList) {
+  const std::string pics = PictureFolder(12);
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  const std::pair<CommandId, size_t> steps[] = {
+      {CommandId::Forward10, 10}, {CommandId::Forward10, 11}, {CommandId::Back10, 1}, {CommandId::Back10, 0}};
+  for (const auto& [command, expected] : steps) {
+    viewer->RunCommand(command);
+    Settle();
+    EXPECT_EQ(viewer->Current(), expected);
+  }
+  EXPECT_FALSE(Traced("notice " + Text(TextId::LastImage)));
+}
+
+TEST_F(MainWindowTest, KeysRunTheirChordsAndUpDownScroll) {
+  const std::string pics = PictureFolder(3);
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  EXPECT_TRUE(Native().KeyDown(Key(Vk::Right)));
+  Settle();
+  EXPECT_EQ(viewer->Current(), 1u);
+  EXPECT_TRUE(Native().KeyDown(Key(Vk::End)));
+  Settle();
+  EXPECT_EQ(viewer->Current(), 2u);
+  // Up and Down are the view's, never the key map's, while a list is open.
+  EXPECT_TRUE(Native().KeyDown(Key(Vk::Down)));
+  EXPECT_EQ(viewer->Current(), 2u);
+  EXPECT_FALSE(Native().KeyDown(Key(Vk::F1 + 11)));
+}
+
+TEST_F(MainWindowTest, SideButtonsPageBackAndForward) {
+  const std::string pics = PictureFolder(3);
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  Native().Press({50, 50}, PointerButton::Forward);
+  EXPECT_EQ(viewer->Current(), 0u) << "the press alone does nothing";
+  Native().Release({50, 50}, PointerButton::Forward);
+  Settle();
+  EXPECT_EQ(viewer->Current(), 1u);
+  Native().Press({50, 50}, PointerButton::Back);
+  Native().Release({50, 50}, PointerButton::Back);
+  Settle();
+  EXPECT_EQ(viewer->Current(), 0u);
 }
 
 }  // namespace

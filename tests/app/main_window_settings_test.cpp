@@ -119,7 +119,7 @@ TEST_F(MainWindowSettingsTest, ChangingTheLayoutKeepsThePicture) {
 
     ChangeSettings([&](App::SettingsDialog& dialog) { PickLayout(dialog, c.to); });
 
-    const App::Surface surface = c.to == PageMode::Webtoon ? App::Surface::Strip : App::Surface::Pictures;
+    const App::SurfaceKind surface = c.to == PageMode::Webtoon ? App::SurfaceKind::Strip : App::SurfaceKind::Pictures;
     EXPECT_EQ(viewer->State().surface, surface) << name;
     EXPECT_EQ(viewer->Current(), c.expected) << name;
     if (c.pages > 0) EXPECT_EQ(viewer->State().pages.size(), c.pages) << name;

@@ -88,6 +88,7 @@ cases=(
   'widget/kit/bad.cpp|#include <gio/gio.h>'
   'widget/bad.cpp|#include "tools/shots/gallery.h"'
   'widget/detail/bad.cpp|#include "platform/imaging/decoder.h"'
+  'app/surfaces/bad.cpp|#include "app/main_window.h"'
   'views/bad.cpp|#include "app/command_line.h"'
   'views/bad.cpp|#include "widget/detail/cairo_canvas.h"'
   'views/bad.cpp|#include <glib.h>'

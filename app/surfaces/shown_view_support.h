@@ -1,0 +1,25 @@
+#pragma once
+// What the pages and the strip do alike through the interface their views share (views/shown_view.h): the
+// fit and zoom-step commands with their notices, and the description screen readers hear.
+
+#include <string>
+
+#include "app/commands.h"
+#include "core/settings/setting_choices.h"
+
+namespace App {
+
+class ShownView;
+class SurfaceHost;
+
+// Runs a fit command (the fit mode setting changes, the view follows, a notice names it) or a zoom step
+// (the view zooms about its centre, a notice gives the new zoom); false for any other command.
+bool RunZoomCommand(CommandId id, ShownView& view, SurfaceHost& host);
+// The fit command that chooses a fit mode (the settings dialog's fit mode is applied as that command).
+CommandId FitCommandOf(Quarlo::View::FitMode mode);
+
+// Names the view like the shown file and describes it by its place in the list and its zoom, telling
+// screen readers when the description changed.
+void DescribeView(ShownView& view, const std::string& name, const std::string& place);
+
+}  // namespace App
