@@ -15,22 +15,36 @@ namespace App {
 using Quarlo::View::PageMode;
 using namespace Quarlo::Widget;
 
-PictureArea::PictureArea(SurfaceHost& host, const KeyMap& keys, PageMode mode)
-    : host_(host),
-      welcome_(std::make_unique<WelcomeSurface>(host, keys)),
-      message_(std::make_unique<MessageSurface>()),
-      pages_(std::make_unique<PagesSurface>(host)),
-      strip_(std::make_unique<StripSurface>(host)),
-      list_(std::make_unique<ListSurface>(host)) {
+PictureArea::PictureArea(SurfaceHost& host, const KeyMap& keys, PageMode mode) : host_(host) {
+  Surface& pages = Own(std::make_unique<PagesSurface>(host));
+  // The layouts: a new one is a surface of its own and its line here.
+  layouts_ = {
+      {PageMode::SinglePage, &pages},
+      {PageMode::TwoPages, &pages},
+      {PageMode::Webtoon, &Own(std::make_unique<StripSurface>(host))},
+  };
+  list_ = &Own(std::make_unique<ListSurface>(host));
+  welcome_ = &Own(std::make_unique<WelcomeSurface>(host, keys));
+  message_ = &Own(std::make_unique<MessageSurface>());
   layout_ = &LayoutFor(mode);
-  shown_ = welcome_.get();
+  shown_ = welcome_;
 }
 
 PictureArea::~PictureArea() = default;
 
-Surface& PictureArea::LayoutFor(PageMode mode) {
-  if (mode == PageMode::Webtoon) return *strip_;
-  return *pages_;
+template <typename S>
+S& PictureArea::Own(std::unique_ptr<S> surface) {
+  S& kept = *surface;
+  surfaces_.push_back(std::move(surface));
+  return kept;
+}
+
+Surface& PictureArea::LayoutFor(PageMode mode) const {
+  for (const auto& [layoutMode, surface] : layouts_) {
+    if (layoutMode == mode) return *surface;
+  }
+  // A stored mode this build does not know shows single pages.
+  return *layouts_.front().second;
 }
 
 std::unique_ptr<Widget> PictureArea::Build() {
@@ -39,11 +53,10 @@ std::unique_ptr<Widget> PictureArea::Build() {
   content->AddColumn(TrackDefinition::Star());
   widgets_.clear();
   // Later children lie over earlier ones; only the shown one is visible.
-  for (Surface* surface : std::initializer_list<Surface*>{pages_.get(), strip_.get(), list_.get(),
-                                                           welcome_.get(), message_.get()}) {
+  for (const std::unique_ptr<Surface>& surface : surfaces_) {
     Widget* widget = content->AddChild(surface->Build());
-    widget->SetVisible(surface == shown_);
-    widgets_.emplace_back(surface, widget);
+    widget->SetVisible(surface.get() == shown_);
+    widgets_.push_back(widget);
   }
   return content;
 }
@@ -62,23 +75,19 @@ void PictureArea::Update() {
   Surface* const previous = shown_;
   previous->Leave();
   shown_ = &next;
-  for (const auto& [surface, widget] : widgets_) widget->SetVisible(surface == shown_);
+  for (size_t i = 0; i < widgets_.size(); ++i) widgets_[i]->SetVisible(surfaces_[i].get() == shown_);
   shown_->Enter();
 }
 
 void PictureArea::ListOpened(bool keepPlace) {
   listCovers_ = false;
   message_->Clear();
-  for (Surface* surface : std::initializer_list<Surface*>{pages_.get(), strip_.get(), list_.get()}) {
-    surface->ListOpened(keepPlace);
-  }
+  for (const std::unique_ptr<Surface>& surface : surfaces_) surface->ListOpened(keepPlace);
   Update();
 }
 
 void PictureArea::ListChanged() {
-  for (Surface* surface : std::initializer_list<Surface*>{pages_.get(), strip_.get(), list_.get()}) {
-    surface->ListChanged();
-  }
+  for (const std::unique_ptr<Surface>& surface : surfaces_) surface->ListChanged();
 }
 
 void PictureArea::CoverWithList(bool on) {
@@ -86,7 +95,7 @@ void PictureArea::CoverWithList(bool on) {
   Update();
 }
 
-bool PictureArea::ListShown() const { return shown_ == list_.get(); }
+bool PictureArea::ListShown() const { return shown_ == list_; }
 
 void PictureArea::ShowMessage(const std::string& headline, const std::string& detail) {
   message_->Set(headline, detail);
@@ -114,11 +123,11 @@ void PictureArea::SetLayout(PageMode mode) {
 bool PictureArea::Run(CommandId id) { return shown_->Run(id) || layout_->Run(id); }
 
 void PictureArea::ThumbnailsDecoded(const std::vector<size_t>& indexes) {
-  for (const auto& [surface, widget] : widgets_) surface->ThumbnailsDecoded(indexes);
+  for (const std::unique_ptr<Surface>& surface : surfaces_) surface->ThumbnailsDecoded(indexes);
 }
 
 void PictureArea::ApplySettings() {
-  for (const auto& [surface, widget] : widgets_) surface->ApplySettings();
+  for (const std::unique_ptr<Surface>& surface : surfaces_) surface->ApplySettings();
 }
 
 SurfaceFacts PictureArea::Facts() const {
@@ -130,7 +139,7 @@ SurfaceFacts PictureArea::Facts() const {
 }
 
 void PictureArea::FillState(ViewerState& state) const {
-  for (const auto& [surface, widget] : widgets_) surface->FillState(state);
+  for (const std::unique_ptr<Surface>& surface : surfaces_) surface->FillState(state);
   state.surface = shown_->Kind();
   state.waiting = Waiting();
 }

@@ -6,7 +6,7 @@
 // the other. The window talks to "the shown surface" and "the layout" through this class, never to a
 // surface by name.
 //
-// Adding a layout is one surface file plus its line in LayoutFor.
+// Adding a layout is one surface file plus its line in the constructor's table of layouts.
 
 #include <cstddef>
 #include <memory>
@@ -27,8 +27,6 @@ namespace App {
 class KeyMap;
 class ListSurface;
 class MessageSurface;
-class PagesSurface;
-class StripSurface;
 class SurfaceHost;
 class WelcomeSurface;
 
@@ -83,20 +81,24 @@ class PictureArea {
   bool ListThumbnailsReady() const;
 
  private:
-  Surface& LayoutFor(Quarlo::View::PageMode mode);
+  // Keeps a surface; its widget is stacked over those of the surfaces kept before it.
+  template <typename S>
+  S& Own(std::unique_ptr<S> surface);
+  Surface& LayoutFor(Quarlo::View::PageMode mode) const;
   // What the state asks to be shown now.
   Surface& Chosen();
   // Shows the chosen surface if it is not shown yet: the one shown leaves, the chosen one enters.
   void Update();
 
   SurfaceHost& host_;
-  std::unique_ptr<WelcomeSurface> welcome_;
-  std::unique_ptr<MessageSurface> message_;
-  std::unique_ptr<PagesSurface> pages_;
-  std::unique_ptr<StripSurface> strip_;
-  std::unique_ptr<ListSurface> list_;
-  // Each surface with its widget in the frame now, in the order they were built.
-  std::vector<std::pair<Surface*, Quarlo::Widget::Widget*>> widgets_;
+  // Every surface, in the order their widgets are stacked, with its widget in the frame now.
+  std::vector<std::unique_ptr<Surface>> surfaces_;
+  std::vector<Quarlo::Widget::Widget*> widgets_;
+  // The layout that shows the list in each page mode; one surface may serve several modes.
+  std::vector<std::pair<Quarlo::View::PageMode, Surface*>> layouts_;
+  ListSurface* list_ = nullptr;
+  WelcomeSurface* welcome_ = nullptr;
+  MessageSurface* message_ = nullptr;
   Surface* layout_ = nullptr;
   Surface* shown_ = nullptr;
   bool listCovers_ = false;

@@ -144,4 +144,19 @@ TEST_F(MainWindowTest, TheInfoPanelIsBuiltAgainWithTheFrame) {
 // The frame takes its texts as it is built: the language its settings choose must be in force by then, not
 // the one that came before.
 
+// The window is brought in line once per event: a page turn, a wheel notch or a command refreshes the
+// info panel once, not once per step it took.
+TEST_F(MainWindowTest, APageTurnRefreshesTheInfoPanelOnce) {
+  const std::string pics = PictureFolder(3);
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  viewer->RunCommand(CommandId::ShowInfo);
+  std::ofstream(TracePath(), std::ios::trunc).close();
+  viewer->RunCommand(CommandId::Next);
+  Settle();
+  const std::vector<std::string> lines = TraceLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "info 2/3 p02.png"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "show 2/3 p02.png"), 1);
+}
+
 }  // namespace

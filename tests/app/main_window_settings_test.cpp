@@ -1,6 +1,7 @@
 // The Settings command as the controller applies what the dialog's OK changed: the dialog is driven as a
 // user drives it, and what the viewer shows afterwards is checked.
 
+#include <algorithm>
 #include <functional>
 
 #include "app/viewer_seams.h"
@@ -89,6 +90,38 @@ TEST_F(MainWindowSettingsTest, ChangingTheGapReshowsTheSpreadAtItsZoom) {
   EXPECT_DOUBLE_EQ(after.zoom, before.zoom);
   EXPECT_FLOAT_EQ(after.rotatedSize.width, before.rotatedSize.width + 40);
   EXPECT_FLOAT_EQ(after.rotatedSize.height, before.rotatedSize.height);
+}
+
+// New decode options decode the shown pictures anew and nothing else: the source is not read again, so the
+// image list stays where it was, no "open" line is written and the recent list does not move.
+TEST_F(MainWindowSettingsTest, NewDecodeOptionsDecodeThePicturesAgainWithoutOpeningTheSourceAgain) {
+  const std::string pics = PictureFolder(3);
+  Start();
+  ASSERT_TRUE(OpenAndSettle(pics));
+  viewer->GoTo(1);
+  Settle();
+  viewer->RunCommand(CommandId::ShowList);
+  const std::vector<std::string> recent = settings.recent;
+  const auto opensIn = [](const std::vector<std::string>& lines) {
+    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("open "); });
+  };
+  const std::ptrdiff_t opens = opensIn(TraceLines());
+  const bool colorManage = settings.colorManage;
+
+  ChangeSettings([](App::SettingsDialog& dialog) {
+    auto* box = FindNamed<In::CheckBox>(&dialog.PageContainer(App::SettingsPage::View), Text(TextId::ColorManage));
+    ASSERT_NE(box, nullptr);
+    box->Click();
+  });
+
+  EXPECT_NE(settings.colorManage, colorManage);
+  EXPECT_EQ(opensIn(TraceLines()), opens);
+  EXPECT_EQ(settings.recent, recent);
+  EXPECT_TRUE(viewer->State().listShown);
+  EXPECT_EQ(viewer->Current(), 1u);
+  viewer->RunCommand(CommandId::ShowList);
+  Settle();
+  EXPECT_EQ(viewer->State().pages.size(), 1u);
 }
 
 // A change of layout keeps the picture the user had reached; two pages land on the start of the spread
