@@ -1,7 +1,7 @@
 // The toolkit's accessibility events turned into ATK signals: focus, names, values and text, toggles,
 // expansion, selection, structure, menus and tooltips, and notifications announced. Events are raised only
-// once a client has walked into a window, and only on objects a client has seen, except the few that a
-// screen reader must hear.
+// once a client has walked into a window, and only on elements that already have an object, except the few
+// that a screen reader must hear.
 
 #include <string>
 
