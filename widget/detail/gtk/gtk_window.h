@@ -2,6 +2,7 @@
 // The GTK window behind a toolkit Window: a bare GtkWindow whose draw signal paints the widget tree into a
 // Cairo image back buffer, whose event signals become the toolkit's input records, plus the window's
 // one-shot timer, its pointer grab and its input-method context. No GTK widget is placed inside it.
+// Its definition spans a file per job; gtk_window_parts.h names them.
 
 #include <gtk/gtk.h>
 
