@@ -17,9 +17,9 @@ enum class ArchiveKind : uint8_t { Zip, Stream };
 
 // One file of an archive as the picture list sees it.
 struct ArchiveFile {
-  uint64_t index = 0;  // the reader's table index, which ReadEntry takes
-  std::string name;    // with "/" separators
-  uint64_t size = 0;   // uncompressed
+  uint64_t index = 0;    // the reader's table index, which ReadEntry takes
+  std::string name;      // with "/" separators
+  uint64_t size = 0;     // uncompressed
   int64_t modified = 0;  // FILETIME; 0 when unknown
 };
 

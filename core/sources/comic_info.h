@@ -14,10 +14,10 @@ namespace Quarlo::View {
 
 enum class ComicInfoStatus : uint8_t {
   Ok,
-  Malformed,      // not well-formed XML
-  Refused,        // a document type or entity declaration, or elements nested too deep
-  TooLarge,       // above kComicInfoMaxBytes
-  NotComicInfo,   // well-formed, but its root element is not ComicInfo
+  Malformed,     // not well-formed XML
+  Refused,       // a document type or entity declaration, or elements nested too deep
+  TooLarge,      // above kComicInfoMaxBytes
+  NotComicInfo,  // well-formed, but its root element is not ComicInfo
 };
 
 // The <Manga> element's values.

@@ -35,8 +35,8 @@ StreamDetail DetailOf(StreamStatus status, bool listing) {
 
 StreamArchiveEntry EntryOf(Platform::StreamEntry header) {
   std::replace(header.name.begin(), header.name.end(), '\\', '/');
-  return {std::move(header.name), header.size, header.sizeKnown, header.isFile, header.encrypted,
-          header.modified};
+  return {std::move(header.name), header.size,      header.sizeKnown,
+          header.isFile,          header.encrypted, header.modified};
 }
 
 bool SameEntry(const StreamArchiveEntry& listed, const Platform::StreamEntry& header) {
@@ -136,7 +136,8 @@ StreamDetail StreamArchiveReader::Walk(Cursor& cursor, const KeepWhileListing& k
   // simply not kept; reading it later reports why.
   for (uint64_t index : wanted) {
     std::vector<uint8_t> bytes;
-    if (CheckEntry(entries_[index]) == StreamDetail::None && Decode(cursors_[1], index, bytes) == StreamDetail::None) {
+    if (CheckEntry(entries_[index]) == StreamDetail::None &&
+        Decode(cursors_[1], index, bytes) == StreamDetail::None) {
       Keep(index, bytes, true);
     }
   }
@@ -174,8 +175,8 @@ uint64_t StreamArchiveReader::ContentLimit() const {
   return std::min(expanded, kZipMaxEntryUncompressed);
 }
 
-StreamDetail StreamArchiveReader::ReadCurrent(Platform::ArchiveStream& stream, const StreamArchiveEntry& entry,
-                                              std::vector<uint8_t>& out) {
+StreamDetail StreamArchiveReader::ReadCurrent(Platform::ArchiveStream& stream,
+                                              const StreamArchiveEntry& entry, std::vector<uint8_t>& out) {
   const StreamStatus status = stream.Read(ContentLimit(), out);
   if (status == StreamStatus::TooLarge && !entry.sizeKnown) return StreamDetail::ImpossibleRatio;
   return DetailOf(status, false);
@@ -216,7 +217,8 @@ StreamDetail StreamArchiveReader::ReadEntryDetail(uint64_t index, std::vector<ui
   return detail;
 }
 
-StreamArchiveReader::Cursor& StreamArchiveReader::TakeCursor(std::unique_lock<std::mutex>& lock, uint64_t index) {
+StreamArchiveReader::Cursor& StreamArchiveReader::TakeCursor(std::unique_lock<std::mutex>& lock,
+                                                             uint64_t index) {
   // Best: the free cursor standing nearest before the entry. Else a free one starts again, preferably
   // one that stands nowhere yet, so that a placed cursor keeps its place for the other lane.
   auto rank = [index](const Cursor& cursor) -> uint64_t {
@@ -247,7 +249,7 @@ StreamDetail StreamArchiveReader::Decode(Cursor& cursor, uint64_t index, std::ve
     if (status != StreamStatus::Ok || !SameEntry(entries_[at], header)) {
       cursor.stream.reset();
       return status == StreamStatus::Ok || status == StreamStatus::End ? StreamDetail::ArchiveChanged
-                                                                         : DetailOf(status, false);
+                                                                       : DetailOf(status, false);
     }
     if (at == index) break;
     // A solid archive decodes this entry to get past it anyway: keeping it makes paging back free. The
@@ -256,7 +258,8 @@ StreamDetail StreamArchiveReader::Decode(Cursor& cursor, uint64_t index, std::ve
     const bool nearTarget = at + kStreamBackWindow >= index;
     if (!WorthKeeping(at, nearTarget)) continue;
     std::vector<uint8_t> passed;
-    if (StreamDetail detail = ReadCurrent(*cursor.stream, entries_[at], passed); detail != StreamDetail::None) {
+    if (StreamDetail detail = ReadCurrent(*cursor.stream, entries_[at], passed);
+        detail != StreamDetail::None) {
       cursor.stream.reset();
       return detail;
     }
@@ -273,7 +276,8 @@ bool StreamArchiveReader::WorthKeeping(uint64_t index, bool evict) const {
   if (CheckEntry(entry) != StreamDetail::None || !entry.sizeKnown) return false;
   if (entry.size > kStreamKeptBudget / kLargestKeptShare) return false;
   std::lock_guard lock(mutex_);
-  const bool kept = std::any_of(kept_.begin(), kept_.end(), [index](const Kept& k) { return k.index == index; });
+  const bool kept =
+      std::any_of(kept_.begin(), kept_.end(), [index](const Kept& k) { return k.index == index; });
   return !kept && (evict || keptBytes_ + entry.size <= kStreamKeptBudget);
 }
 

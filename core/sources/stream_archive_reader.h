@@ -122,8 +122,8 @@ class StreamArchiveReader final : public ArchiveReader {
     std::vector<uint8_t> bytes;
   };
 
-  StreamDetail OpenInput(std::unique_ptr<ByteSource> source, const std::string& path, const std::string& filePath,
-                         const KeepWhileListing& keep);
+  StreamDetail OpenInput(std::unique_ptr<ByteSource> source, const std::string& path,
+                         const std::string& filePath, const KeepWhileListing& keep);
   void Close();
   // The opening walk over every header; then reads what keep asks for.
   StreamDetail Walk(Cursor& cursor, const KeepWhileListing& keep);

@@ -16,7 +16,8 @@ constexpr uint16_t kRar4SolidFlag = 0x0008;
 }  // namespace
 
 bool IsSolidRar4(std::span<const uint8_t> start) {
-  if (start.size() < kRar4ProbeBytes || !std::equal(kRar4Signature.begin(), kRar4Signature.end(), start.begin())) {
+  if (start.size() < kRar4ProbeBytes ||
+      !std::equal(kRar4Signature.begin(), kRar4Signature.end(), start.begin())) {
     return false;
   }
   ByteCursor cursor(start, kRar4Signature.size());
@@ -26,7 +27,8 @@ bool IsSolidRar4(std::span<const uint8_t> start) {
   return cursor.Ok() && type == kRar4MainHeader && (flags & kRar4SolidFlag) != 0;
 }
 
-std::unique_ptr<ArchiveStream> OpenArchiveStream(const ArchiveInput& input, StreamUse use, StreamStatus& status) {
+std::unique_ptr<ArchiveStream> OpenArchiveStream(const ArchiveInput& input, StreamUse use,
+                                                 StreamStatus& status) {
   std::array<uint8_t, kRar4ProbeBytes> start{};
   if (input.size >= start.size() && input.readAt(0, start) && IsSolidRar4(start)) {
     return OpenUnarrStream(input, status);

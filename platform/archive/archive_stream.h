@@ -44,7 +44,7 @@ enum class StreamStatus : uint8_t {
 };
 
 struct StreamEntry {
-  std::string name;  // as stored, UTF-8 where the format records Unicode names
+  std::string name;   // as stored, UTF-8 where the format records Unicode names
   uint64_t size = 0;  // the declared uncompressed size, when sizeKnown
   bool sizeKnown = false;
   bool isFile = false;     // a regular file with content of its own (not a folder, link or device)
@@ -73,7 +73,8 @@ class ArchiveStream {
 
 // Called by the archive reader to open a stream at the first entry. Sets status (Ok, NotArchive,
 // Encrypted, Damaged) and returns null on any status but Ok.
-std::unique_ptr<ArchiveStream> OpenArchiveStream(const ArchiveInput& input, StreamUse use, StreamStatus& status);
+std::unique_ptr<ArchiveStream> OpenArchiveStream(const ArchiveInput& input, StreamUse use,
+                                                 StreamStatus& status);
 
 // The backends, one file per library: libarchive for every format, libunarr for solid RAR 4.
 std::unique_ptr<ArchiveStream> OpenLibarchiveStream(const ArchiveInput& input, StreamUse use,

@@ -79,7 +79,8 @@ class LibarchiveStream final : public ArchiveStream {
     if (archive_entry_mtime_is_set(header)) {
       const int64_t seconds = archive_entry_mtime(header);
       if (seconds > -kEpochDifference && seconds < INT64_MAX / kTicksPerSecond - kEpochDifference) {
-        entry.modified = (seconds + kEpochDifference) * kTicksPerSecond + archive_entry_mtime_nsec(header) / 100;
+        entry.modified =
+            (seconds + kEpochDifference) * kTicksPerSecond + archive_entry_mtime_nsec(header) / 100;
       }
     }
     encrypted_ = entry.encrypted;
@@ -118,7 +119,8 @@ class LibarchiveStream final : public ArchiveStream {
     const char* message = archive_error_string(archive_);
     const std::string_view text = message ? message : "";
     if (archive_errno(archive_) == ENOMEM) return StreamStatus::TooLarge;
-    if (text.find("nsupported") != std::string_view::npos || text.find("not supported") != std::string_view::npos) {
+    if (text.find("nsupported") != std::string_view::npos ||
+        text.find("not supported") != std::string_view::npos) {
       return StreamStatus::Unsupported;
     }
     return StreamStatus::Damaged;
@@ -182,7 +184,8 @@ class LibarchiveStream final : public ArchiveStream {
   static la_int64_t SkipBytes(archive*, void* data, la_int64_t request) {
     auto* self = static_cast<LibarchiveStream*>(data);
     if (request <= 0) return 0;
-    const uint64_t step = std::min<uint64_t>(static_cast<uint64_t>(request), self->input_.size - self->position_);
+    const uint64_t step =
+        std::min<uint64_t>(static_cast<uint64_t>(request), self->input_.size - self->position_);
     self->position_ += step;
     return static_cast<la_int64_t>(step);
   }

@@ -87,7 +87,8 @@ class UnarrStream final : public ArchiveStream {
   bool HasPasswordFlag(int64_t offset) const {
     uint8_t header[kFileHeaderStart] = {};
     if (offset < 0 || static_cast<uint64_t>(offset) > input_.size ||
-        input_.size - static_cast<uint64_t>(offset) < sizeof header || !input_.readAt(uint64_t(offset), header)) {
+        input_.size - static_cast<uint64_t>(offset) < sizeof header ||
+        !input_.readAt(uint64_t(offset), header)) {
       return false;
     }
     const uint16_t flags = static_cast<uint16_t>(header[3] | header[4] << 8);

@@ -81,14 +81,16 @@ TEST(ComicInfo, HostileOrBrokenDocumentsAreRefused) {
       {"unclosed", "<ComicInfo><Title>x</ComicInfo>", ComicInfoStatus::Malformed},
       {"empty", "", ComicInfoStatus::Malformed},
       {"another root", "<ComicBook><Title>x</Title></ComicBook>", ComicInfoStatus::NotComicInfo},
-      {"nested deeper than the cap", [] {
+      {"nested deeper than the cap",
+       [] {
          std::string deep;
          for (int i = 0; i < 100; ++i) deep += "<a>";
          for (int i = 0; i < 100; ++i) deep += "</a>";
          return "<ComicInfo>" + deep + "</ComicInfo>";
        }(),
        ComicInfoStatus::Refused},
-      {"above the size cap", "<ComicInfo><Title>" + std::string(kComicInfoMaxBytes, 'x') + "</Title></ComicInfo>",
+      {"above the size cap",
+       "<ComicInfo><Title>" + std::string(kComicInfoMaxBytes, 'x') + "</Title></ComicInfo>",
        ComicInfoStatus::TooLarge},
   };
   for (const Case& c : cases) {

@@ -61,7 +61,8 @@ std::vector<std::string> FileNames(const ArchiveReader& reader) {
 TEST(StreamArchiveReaderOpen, ListsAndReadsEveryKind) {
   const std::vector<ArchiveTestEntry> entries = {
       {"b/", {}, true}, {"b/2.png", Page(2, 3000)}, {"1.jpg", Page(1, 5000)}, {"notes.txt", {'h', 'i'}}};
-  for (ArchiveTestFormat format : {ArchiveTestFormat::SevenZip, ArchiveTestFormat::Tar, ArchiveTestFormat::TarGzip}) {
+  for (ArchiveTestFormat format :
+       {ArchiveTestFormat::SevenZip, ArchiveTestFormat::Tar, ArchiveTestFormat::TarGzip}) {
     SCOPED_TRACE(static_cast<int>(format));
     StreamArchiveReader reader;
     ASSERT_EQ(OpenBytes(reader, BuildArchive(format, entries)), StreamDetail::None);
@@ -71,7 +72,8 @@ TEST(StreamArchiveReaderOpen, ListsAndReadsEveryKind) {
     for (const ArchiveFile& file : reader.Files()) {
       std::vector<uint8_t> bytes;
       ASSERT_EQ(reader.ReadEntryDetail(file.index, bytes), StreamDetail::None) << file.name;
-      const auto& wanted = std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.name == file.name; });
+      const auto& wanted =
+          std::find_if(entries.begin(), entries.end(), [&](auto& e) { return e.name == file.name; });
       EXPECT_EQ(bytes, wanted->data) << file.name;
       EXPECT_EQ(file.size, wanted->data.size());
       // The tar keeps the writer's time; 7z takes the files' own.
@@ -104,7 +106,9 @@ TEST(StreamArchiveReaderOpen, RefusesWhatIsNoArchiveOrBroken) {
       {"text", {'h', 'e', 'l', 'l', 'o', '\n'}, StreamDetail::NotArchive},
       {"7-Zip cut before its header", {sevenZip.begin(), sevenZip.end() - 40}, StreamDetail::ListingDamaged},
       {"7-Zip signature alone", {sevenZip.begin(), sevenZip.begin() + 12}, StreamDetail::ListingDamaged},
-      {"gzip tar cut short", {gzipTar.begin(), gzipTar.begin() + gzipTar.size() / 2}, StreamDetail::ListingDamaged},
+      {"gzip tar cut short",
+       {gzipTar.begin(), gzipTar.begin() + gzipTar.size() / 2},
+       StreamDetail::ListingDamaged},
   };
   for (const Case& c : cases) {
     StreamArchiveReader reader;
@@ -203,7 +207,8 @@ TEST(StreamArchiveReaderOpen, KeepsWhatTheWalkIsAskedToKeep) {
                       [](std::string_view name) { return name == "ComicInfo.xml"; }),
             StreamDetail::None);
   const std::vector<ArchiveFile> files = reader.Files();
-  const auto info = std::find_if(files.begin(), files.end(), [](auto& f) { return f.name == "ComicInfo.xml"; });
+  const auto info =
+      std::find_if(files.begin(), files.end(), [](auto& f) { return f.name == "ComicInfo.xml"; });
   ASSERT_NE(info, files.end());
   std::vector<uint8_t> bytes;
   ASSERT_EQ(reader.ReadEntryDetail(info->index, bytes), StreamDetail::None);

@@ -54,8 +54,8 @@ std::string ComicInfoFuzz(FuzzInput input) {
   if (info.title.size() > View::kComicInfoMaxText || info.pages.size() > View::kComicInfoMaxPages) {
     Violated("a value above its cap");
   }
-  return status + ":" + (info.title.empty() ? "untitled" : "title") + "," + std::string(MangaName(info.manga)) +
-         "," + std::to_string(info.pages.size());
+  return status + ":" + (info.title.empty() ? "untitled" : "title") + "," +
+         std::string(MangaName(info.manga)) + "," + std::to_string(info.pages.size());
 }
 
 }  // namespace Quarlo::Fuzz

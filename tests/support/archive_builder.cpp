@@ -68,10 +68,12 @@ std::vector<uint8_t> BuildArchive(ArchiveTestFormat format, const std::vector<Ar
     archive_entry_set_perm(header, entry.folder ? 0755 : 0644);
     const uint64_t size = entry.sparseSize ? entry.sparseSize : entry.data.size();
     archive_entry_set_size(header, entry.folder ? 0 : static_cast<la_int64_t>(size));
-    if (entry.sparseSize) archive_entry_sparse_add_entry(header, 0, static_cast<la_int64_t>(entry.data.size()));
+    if (entry.sparseSize)
+      archive_entry_sparse_add_entry(header, 0, static_cast<la_int64_t>(entry.data.size()));
     archive_entry_set_mtime(header, 1700000000, 0);
     archive_write_header(writer, header);
-    if (!entry.folder && !entry.data.empty()) archive_write_data(writer, entry.data.data(), entry.data.size());
+    if (!entry.folder && !entry.data.empty())
+      archive_write_data(writer, entry.data.data(), entry.data.size());
     archive_entry_free(header);
   }
   archive_write_close(writer);
@@ -82,8 +84,8 @@ std::vector<uint8_t> BuildArchive(ArchiveTestFormat format, const std::vector<Ar
 std::optional<std::vector<uint8_t>> SevenZipWithPassword(const std::string& folder,
                                                          const std::vector<std::string>& files,
                                                          bool encryptNames) {
-  std::string command = "cd " + Quoted(folder) + " && 7z a -bd -pSecret" + (encryptNames ? " -mhe=on" : "") +
-                        " locked.7z";
+  std::string command =
+      "cd " + Quoted(folder) + " && 7z a -bd -pSecret" + (encryptNames ? " -mhe=on" : "") + " locked.7z";
   for (const std::string& file : files) command += " " + Quoted(file);
   command += " >/dev/null 2>&1";
   if (std::system(command.c_str()) != 0) return std::nullopt;
