@@ -21,6 +21,10 @@ pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(IMAGEQUANT REQUIRED IMPORTED_TARGET imagequant)
 pkg_check_modules(FMT REQUIRED IMPORTED_TARGET fmt)
+# RAR, 7-Zip and tar archives (libunarr for solid RAR 4, which libarchive cannot decode), and ComicInfo.xml.
+pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
+pkg_check_modules(UNARR REQUIRED IMPORTED_TARGET libunarr)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
 # GTK's AT-SPI bridge, which the GTK backend starts itself after the first frame (libgtk-3-dev brings it).
 pkg_check_modules(ATK_BRIDGE REQUIRED IMPORTED_TARGET atk-bridge-2.0)
 

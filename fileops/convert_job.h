@@ -21,7 +21,7 @@ namespace Quarlo::View {
 struct ConvertSource {
   std::vector<PictureItem> items;
   size_t currentIndex = 0;
-  std::shared_ptr<ZipReader> reader;  // archive sources only
+  std::shared_ptr<ArchiveReader> reader;  // archive sources only
   std::string folder;                 // the folder's path, or the folder that holds the archive
   std::string archivePath;            // the archive's own path; empty for a folder
   bool isArchive = false;
@@ -30,7 +30,7 @@ struct ConvertSource {
 
 struct ConvertJob {
   std::vector<PictureItem> items;
-  std::shared_ptr<ZipReader> reader;
+  std::shared_ptr<ArchiveReader> reader;
   DecodeOptions decode;  // no box, no frame budget: animations give their first frame
   ConvertOptions options;
   std::string destination;

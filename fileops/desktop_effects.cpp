@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/sources/file_kinds.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
 #include "fileops/explorer_menu.h"
@@ -140,7 +141,7 @@ bool SyncFileManagerActions(const std::string& program, const ExplorerMenuFlags&
   ActionContent content;
   content.exec = ExecArgument(program);
   content.name = verbText;
-  content.archiveMimeTypes = MimeTypesOf({"zip", "cbz"});
+  content.archiveMimeTypes = MimeTypesOf(ArchiveExtensions());
   bool ok = true;
   for (const ActionTarget target : kActionTargets) {
     const std::string path = NemoActionPath(roots.actionsDataHome, target);

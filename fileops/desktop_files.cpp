@@ -89,12 +89,35 @@ std::string ExecArgument(std::string_view program) {
   return out + "\"";
 }
 
+std::vector<std::string> ArchiveMimeTypes(std::string_view extension) {
+  struct Known {
+    std::string_view extension;
+    std::initializer_list<std::string_view> types;
+  };
+  static const Known kKnown[] = {
+      {"zip", {"application/zip", "application/x-zip-compressed"}},
+      {"cbz", {"application/vnd.comicbook+zip", "application/x-cbz"}},
+      {"cbr", {"application/vnd.comicbook-rar", "application/x-cbr"}},
+      {"rar", {"application/vnd.rar", "application/x-rar", "application/x-rar-compressed"}},
+      {"cb7", {"application/x-cb7"}},
+      {"7z", {"application/x-7z-compressed"}},
+      {"cbt", {"application/x-cbt"}},
+      {"tar", {"application/x-tar", "application/x-gtar"}},
+  };
+  for (const Known& known : kKnown) {
+    if (known.extension == extension) return {known.types.begin(), known.types.end()};
+  }
+  return {};
+}
+
 std::vector<std::string> MimeTypesOf(const std::vector<std::string>& extensions) {
   std::vector<std::string> types;
+  auto add = [&types](std::string type) {
+    if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(std::move(type));
+  };
   for (const std::string& extension : extensions) {
-    for (std::string& type : Platform::MimeTypesOfExtension(extension)) {
-      if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(std::move(type));
-    }
+    for (std::string& type : Platform::MimeTypesOfExtension(extension)) add(std::move(type));
+    for (std::string& type : ArchiveMimeTypes(extension)) add(std::move(type));
   }
   return types;
 }

@@ -13,8 +13,13 @@ namespace Quarlo::View {
 // format reserves inside quotes escaped, and "%" doubled (field codes begin with it).
 std::string ExecArgument(std::string_view program);
 
-// The MIME types of the extensions by the shared MIME database, in extension order, each once;
-// extensions the database does not know are left out.
+// The MIME types of an archive extension under every name desktops use for it, the old aliases
+// included (a machine's MIME database may lack an alias that another desktop's files still name); empty
+// for other extensions.
+std::vector<std::string> ArchiveMimeTypes(std::string_view extension);
+
+// The MIME types of the extensions by the shared MIME database plus ArchiveMimeTypes, in extension
+// order, each once; extensions nobody knows are left out.
 std::vector<std::string> MimeTypesOf(const std::vector<std::string>& extensions);
 
 struct DesktopEntryContent {

@@ -154,7 +154,8 @@ std::vector<std::string> RecommendedAmong(const std::vector<std::string>& openab
 
 bool IsArchiveExtension(std::string_view extension) {
   const std::string lower = AsciiLower(extension);
-  return lower == "zip" || lower == "cbz";
+  const std::vector<std::string>& archives = ArchiveExtensions();
+  return std::find(archives.begin(), archives.end(), lower) != archives.end();
 }
 
 std::string TypeIconLocation(const std::string& program, std::string_view extension) {

@@ -18,7 +18,8 @@ const std::vector<std::string>& RecommendedExtensions();
 bool IsRecommended(std::string_view extension);
 // The members of openable that are recommended, in openable's order: what "associate" registers.
 std::vector<std::string> RecommendedAmong(const std::vector<std::string>& openable);
-// "zip" or "cbz" in any letter case.
+// One of the archive extensions (zip, cbz, cbr, rar, cb7, 7z, cbt, tar) in any letter case: its ProgId
+// is named with the archive type name.
 bool IsArchiveExtension(std::string_view extension);
 
 // The icon location of an extension's ProgId: the program's per-type icon resource for the well-known

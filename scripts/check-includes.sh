@@ -19,7 +19,7 @@ cd "${1:-$(dirname "$0")/..}"
 
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]'
 gtk_headers="${include}(gtk/|gdk/|gdk-pixbuf/|gio/|X11/)"
-platform_headers="${include}(gtk/|gdk/|gdk-pixbuf/|gio/|glib|cairo|pango|jpeglib|turbojpeg|png\.h|gif_lib|webp/|tiffio|tiff\.h|libheif/|jxl/|lcms2|libexif/|curl/|libimagequant|sys/socket|sys/un\.h|X11/)"
+platform_headers="${include}(gtk/|gdk/|gdk-pixbuf/|gio/|glib|cairo|pango|jpeglib|turbojpeg|png\.h|gif_lib|webp/|tiffio|tiff\.h|libheif/|jxl/|lcms2|libexif/|curl/|libimagequant|archive\.h|archive_entry\.h|unarr\.h|expat|sys/socket|sys/un\.h|X11/)"
 layers() { echo "${include}($(IFS='|'; echo "$*"))/"; }
 
 status=0

@@ -12,11 +12,15 @@ packages=(
   # Codecs, colour and metadata
   libjpeg62-turbo-dev libpng-dev libgif-dev libwebp-dev libtiff-dev libheif-dev libjxl-dev
   liblcms2-dev libexif-dev zlib1g-dev libdeflate-dev libimagequant-dev
+  # Comic archives beside ZIP (RAR, 7-Zip, tar; libunarr for solid RAR 4) and their ComicInfo.xml
+  libarchive-dev libunarr-dev libexpat1-dev
   # Network (usage statistics)
   libcurl4-openssl-dev
   # Tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool xclip dbus at-spi2-core python3-pyatspi zip
   libjpeg-turbo-progs webp
+  # 7-Zip archives with encrypted names for the archive reader's tests
+  p7zip-full
   # The end-to-end check that a default build opens no network connection
   strace
   # Desktop integration: the MIME database the desktop entries are written from, and the validators of the

@@ -365,7 +365,7 @@ PicturePtr LoadPictureFile(const std::string& path, const DecodeOptions& options
   return LoadFile(path, path, options);
 }
 
-PicturePtr LoadPicture(const PictureItem& item, ZipReader* reader, const DecodeOptions& options,
+PicturePtr LoadPicture(const PictureItem& item, ArchiveReader* reader, const DecodeOptions& options,
                        bool thumbnail) {
   const DecodeOptions effective = thumbnail ? ThumbnailOptions(options) : options;
   if (!reader) return LoadFile(item.path, KeyOf(item), effective);

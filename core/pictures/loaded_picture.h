@@ -18,7 +18,7 @@
 namespace Quarlo::View {
 
 struct PictureItem;
-class ZipReader;
+class ArchiveReader;
 
 // Pictures over this many pixels are refused before any pixel memory is taken.
 constexpr uint64_t kMaxPicturePixels = 400'000'000;
@@ -149,7 +149,7 @@ bool IsShowable(const LoadedPicture* picture);
 // Decodes one list item: a file of a folder (reader null) or an entry of the reader's archive. With
 // the thumbnail flag the options become ThumbnailOptions(options). Never fails as a call: every
 // failure is recorded in the result's error. Called on the cache's loader threads.
-PicturePtr LoadPicture(const PictureItem& item, ZipReader* reader, const DecodeOptions& options,
+PicturePtr LoadPicture(const PictureItem& item, ArchiveReader* reader, const DecodeOptions& options,
                        bool thumbnail);
 
 // Decodes the file at path; the key is the path. Used by LoadPicture and the inspect tool.

@@ -54,7 +54,7 @@ PictureCache::~PictureCache() {
   thumbnails_.thread.join();
 }
 
-void PictureCache::SetList(std::vector<PictureItem> items, std::shared_ptr<ZipReader> reader, bool keep) {
+void PictureCache::SetList(std::vector<PictureItem> items, std::shared_ptr<ArchiveReader> reader, bool keep) {
   std::lock_guard lock(mutex_);
   ++generation_;
   CancelDecodes();
@@ -186,7 +186,7 @@ void PictureCache::Run(Lane& lane) {
     }
     const size_t index = job->index;
     PictureItem item = items_[index];
-    std::shared_ptr<ZipReader> reader = reader_;
+    std::shared_ptr<ArchiveReader> reader = reader_;
     DecodeOptions options = options_;
     options.cancel = &lane.cancel;
     if (job->preview) {
@@ -232,7 +232,7 @@ void PictureCache::Run(Lane& lane) {
 
 // An allocation failure that escapes the decode must not end the loader thread (and the program);
 // it is the decode's out-of-memory result.
-PicturePtr PictureCache::DecodeGuarded(const PictureItem& item, ZipReader* reader,
+PicturePtr PictureCache::DecodeGuarded(const PictureItem& item, ArchiveReader* reader,
                                        const DecodeOptions& options, bool thumbnail) {
   try {
     return decode_(item, reader, options, thumbnail);

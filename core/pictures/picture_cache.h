@@ -25,7 +25,7 @@
 namespace Quarlo::View {
 
 // The decode step the loaders run; LoadPicture in the program, a scripted stand-in in tests.
-using DecodeFunction = std::function<PicturePtr(const PictureItem& item, ZipReader* reader,
+using DecodeFunction = std::function<PicturePtr(const PictureItem& item, ArchiveReader* reader,
                                                 const DecodeOptions& options, bool thumbnail)>;
 
 enum class LaneKind { Pictures, Thumbnails };
@@ -94,7 +94,7 @@ class PictureCache {
   // Called by the viewer window whenever the list changes. keep (a re-sort, a rename or a removal of
   // the same list) keeps the pictures whose keys remain and the failed keys; otherwise everything
   // is dropped. Results of decodes still running are discarded. No items and no reader clears it.
-  void SetList(std::vector<PictureItem> items, std::shared_ptr<ZipReader> reader, bool keep);
+  void SetList(std::vector<PictureItem> items, std::shared_ptr<ArchiveReader> reader, bool keep);
   // Called by the viewer window at start and when a setting that affects decoding changes; drops
   // every picture and failed key of both lanes.
   void SetOptions(const DecodeOptions& options);
@@ -153,7 +153,7 @@ class PictureCache {
   };
 
   void Run(Lane& lane);
-  PicturePtr DecodeGuarded(const PictureItem& item, ZipReader* reader, const DecodeOptions& options,
+  PicturePtr DecodeGuarded(const PictureItem& item, ArchiveReader* reader, const DecodeOptions& options,
                            bool thumbnail);
   std::optional<Job> NextWanted(const Lane& lane) const;
   bool LowerBudgetAfterOutOfMemory(Lane& lane);
@@ -173,7 +173,7 @@ class PictureCache {
   bool stop_ = false;
   uint64_t generation_ = 0;
   std::vector<PictureItem> items_;
-  std::shared_ptr<ZipReader> reader_;
+  std::shared_ptr<ArchiveReader> reader_;
   DecodeOptions options_;
   Lane pictures_;
   Lane thumbnails_;

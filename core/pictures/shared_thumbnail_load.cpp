@@ -44,7 +44,7 @@ std::string SharedThumbnailRootOfThisRun() {
   return Platform::SharedThumbnailRoot(!Env().settingsKey.empty());
 }
 
-PicturePtr LoadThumbnailShared(const PictureItem& item, ZipReader* reader, const DecodeOptions& options,
+PicturePtr LoadThumbnailShared(const PictureItem& item, ArchiveReader* reader, const DecodeOptions& options,
                                const std::string& root) {
   // Pictures inside the thumbnails folder itself are never given thumbnails of their own.
   if (reader || root.empty() || Inside(item.path, root)) return LoadPicture(item, reader, options, true);
@@ -60,7 +60,7 @@ PicturePtr LoadThumbnailShared(const PictureItem& item, ZipReader* reader, const
 }
 
 DecodeFunction DecodeWithSharedThumbnails(std::string root) {
-  return [root = std::move(root)](const PictureItem& item, ZipReader* reader, const DecodeOptions& options,
+  return [root = std::move(root)](const PictureItem& item, ArchiveReader* reader, const DecodeOptions& options,
                                   bool thumbnail) {
     return thumbnail ? LoadThumbnailShared(item, reader, options, root)
                      : LoadPicture(item, reader, options, false);

@@ -17,7 +17,7 @@ std::string SharedThumbnailRootOfThisRun();
 // A thumbnail of item: the shared one below root when it is valid for the file as it is now, else
 // LoadPicture's thumbnail, which is then written below root. An empty root only decodes. A stale or
 // damaged shared thumbnail is never shown; it is replaced.
-PicturePtr LoadThumbnailShared(const PictureItem& item, ZipReader* reader, const DecodeOptions& options,
+PicturePtr LoadThumbnailShared(const PictureItem& item, ArchiveReader* reader, const DecodeOptions& options,
                                const std::string& root);
 
 // The cache's decode step: LoadPicture for pictures, LoadThumbnailShared below root for thumbnails.

@@ -14,6 +14,10 @@ using Imaging::ContainerFormat;
 constexpr std::string_view kFallbackExtensions[] = {"jpg", "jpeg", "jpe", "jfif", "png", "gif", "bmp",
                                                     "dib", "tif", "tiff", "ico", "jxr", "wdp", "dds"};
 
+// ZIP first (the ZIP reader's own), then the comic archives and the archive kinds they are made as, each
+// comic extension before its archive's: the order of the Open dialog's pattern.
+constexpr std::string_view kArchiveExtensions[] = {"zip", "cbz", "cbr", "rar", "cb7", "7z", "cbt", "tar"};
+
 // Only A to Z fold: an extension that differs in the case of another letter is a different one.
 std::string AsciiLower(std::string_view text) {
   std::string result(text);
@@ -78,15 +82,20 @@ bool IsPictureName(std::string_view name) {
   return std::binary_search(table.begin(), table.end(), extension);
 }
 
+const std::vector<std::string>& ArchiveExtensions() {
+  static const std::vector<std::string> extensions(std::begin(kArchiveExtensions), std::end(kArchiveExtensions));
+  return extensions;
+}
+
 bool IsArchiveName(std::string_view name) {
-  std::string extension = ExtensionOf(name);
-  return extension == "zip" || extension == "cbz";
+  const std::string extension = ExtensionOf(name);
+  const std::vector<std::string>& archives = ArchiveExtensions();
+  return std::find(archives.begin(), archives.end(), extension) != archives.end();
 }
 
 std::vector<std::string> OpenableExtensions() {
   std::vector<std::string> list = PictureExtensions();
-  list.emplace_back("cbz");
-  list.emplace_back("zip");
+  list.insert(list.end(), ArchiveExtensions().begin(), ArchiveExtensions().end());
   SortUnique(list);
   return list;
 }
@@ -97,7 +106,7 @@ std::string OpenDialogPattern() {
     if (!pattern.empty()) pattern += ';';
     pattern += "*." + extension;
   }
-  pattern += ";*.zip;*.cbz";
+  for (const std::string& extension : ArchiveExtensions()) pattern += ";*." + extension;
   return pattern;
 }
 

@@ -22,13 +22,19 @@ std::vector<std::string> BuildPictureExtensions(const std::vector<std::string>& 
 // Lower-case extension of a path or entry name ("photo.JPG" -> "jpg"), or empty.
 std::string ExtensionOf(std::string_view name);
 
+// The extensions of the archives opened as one source: "zip", "cbz" (the ZIP reader), then "cbr",
+// "rar", "cb7", "7z", "cbt", "tar" (the stream archive reader; a tar may be compressed).
+const std::vector<std::string>& ArchiveExtensions();
+
 bool IsPictureName(std::string_view name);
+// Whether ExtensionOf(name) is one of ArchiveExtensions.
 bool IsArchiveName(std::string_view name);
 
 // PictureExtensions plus the archive extensions, sorted, without duplicates.
 std::vector<std::string> OpenableExtensions();
 
-// "*.bmp;*.dib;...;*.zip;*.cbz": the Open dialog's filter for pictures and archives.
+// "*.bmp;*.dib;...;*.zip;*.cbz;*.cbr;*.rar;*.cb7;*.7z;*.cbt;*.tar": the Open dialog's filter for
+// pictures and archives.
 std::string OpenDialogPattern();
 
 // The display name of a decoder's format ("JPEG", "PNG", ... or its friendly name without

@@ -1,6 +1,6 @@
 #pragma once
-// The ordered pictures of one source (a folder or a ZIP/CBZ archive), how a path becomes such a
-// list, its four sort orders, and the folder or archive beside it.
+// The ordered pictures of one source (a folder, or an archive: ZIP/CBZ, RAR/CBR, 7-Zip/CB7, tar/CBT), how
+// a path becomes such a list, its four sort orders, and the folder or archive beside it.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/sources/archive_reader.h"
+#include "core/sources/comic_info.h"
 #include "core/sources/zip_reader.h"
 
 namespace Quarlo::View {
@@ -35,16 +37,20 @@ enum class SortKey : uint32_t { Name = 0, DateModified = 1, Size = 2, Type = 3 }
 struct PictureList {
   SourceKind kind = SourceKind::None;
   std::string location;               // the folder's path, or the archive file's path
-  std::vector<PictureItem> items;     // in display order
-  std::shared_ptr<ZipReader> reader;  // archive sources only; shared with the picture cache
+  std::vector<PictureItem> items;         // in display order
+  std::shared_ptr<ArchiveReader> reader;  // archive sources only; shared with the picture cache
   SortKey sortKey = SortKey::Name;
   bool descending = false;
+  // Archive sources with a readable ComicInfo.xml (read at open, size-capped): the book's metadata.
+  // Its page marks count pictures in name order, as the list has them when it opens.
+  std::optional<ComicInfo> comicInfo;
 };
 
 struct OpenOutcome {
   bool succeeded = false;
   uint64_t startIndex = 0;                  // 0 when no start picture was found
   ZipStatus archiveStatus = ZipStatus::Ok;  // why the archive failed to open, else Ok
+  ArchiveKind archiveKind = ArchiveKind::Zip;  // which reader judged the archive (ArchiveFailureText)
 };
 
 // A new list and how opening it went. The list holds nothing when the source did not open.
@@ -80,7 +86,7 @@ void RenameItem(PictureList& list, size_t index, std::string_view newPath);
 
 // Called by the file operations: the whole encoded content of a picture (a file below 2 GiB, or an
 // archive entry through reader); empty on any failure.
-std::vector<uint8_t> ReadItemBytes(const PictureItem& item, ZipReader* reader);
+std::vector<uint8_t> ReadItemBytes(const PictureItem& item, ArchiveReader* reader);
 
 // Called for "next folder" (+1) and "previous folder" (-1): the folder or archive beside the list's
 // location in natural order, or nothing.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/sources/archive_open.h"
 #include "core/sources/file_kinds.h"
 #include "core/sources/folder_listing.h"
 #include "core/text/natural_order.h"
@@ -20,16 +21,21 @@ constexpr std::string_view kMacResourcePrefix = "._";
 
 bool IsHiddenName(std::string_view name) { return name.starts_with('.'); }
 
-void AddArchiveItems(const ZipReader& reader, std::vector<PictureItem>& items) {
-  const std::vector<ZipEntry>& entries = reader.Entries();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const ZipEntry& entry = entries[i];
-    if (entry.isDirectory || !IsPictureName(entry.name) || entry.name.starts_with(kMacResourceFolder) ||
-        FileNameOf(entry.name).starts_with(kMacResourcePrefix)) {
+// Adds the archive's pictures and reads its ComicInfo.xml, when it has one that reads.
+void AddArchiveItems(ArchiveReader& reader, PictureList& list) {
+  std::optional<uint64_t> comicInfo;
+  for (ArchiveFile& file : reader.Files()) {
+    if (IsComicInfoName(file.name) && file.size <= kComicInfoMaxBytes) comicInfo = file.index;
+    if (!IsPictureName(file.name) || file.name.starts_with(kMacResourceFolder) ||
+        FileNameOf(file.name).starts_with(kMacResourcePrefix)) {
       continue;
     }
-    items.push_back({entry.name, {}, i, entry.usize, entry.modified});
+    list.items.push_back({std::move(file.name), {}, file.index, file.size, file.modified});
   }
+  std::vector<uint8_t> bytes;
+  if (!comicInfo || reader.ReadEntry(*comicInfo, bytes) != ZipStatus::Ok) return;
+  ComicInfoRead read = ParseComicInfo(bytes);
+  if (read.status == ComicInfoStatus::Ok) list.comicInfo = std::move(read.info);
 }
 
 // Lists the pictures of a folder. A hidden file is listed only when it is the opened file. Names are
@@ -65,16 +71,16 @@ OpenedSource OpenSource(std::string_view path, std::string_view startEntry) {
   if (facts->isDirectory) {
     list.location = opened;
   } else if (IsArchiveName(opened)) {
-    auto reader = std::make_shared<ZipReader>();
-    ZipStatus status = reader->Open(opened);
-    if (status != ZipStatus::Ok) {
-      outcome.archiveStatus = status;
+    OpenedArchive archive = OpenArchive(opened, IsComicInfoName);
+    outcome.archiveKind = archive.kind;
+    if (archive.status != ZipStatus::Ok) {
+      outcome.archiveStatus = archive.status;
       return result;
     }
     list.kind = SourceKind::Archive;
     list.location = opened;
-    AddArchiveItems(*reader, list.items);
-    list.reader = std::move(reader);
+    AddArchiveItems(*archive.reader, list);
+    list.reader = std::move(archive.reader);
     startName = startEntry;
   } else {
     list.location = ParentOf(opened);
@@ -100,7 +106,7 @@ OpenedSource OpenSource(std::string_view path, std::string_view startEntry) {
   return result;
 }
 
-std::vector<uint8_t> ReadItemBytes(const PictureItem& item, ZipReader* reader) {
+std::vector<uint8_t> ReadItemBytes(const PictureItem& item, ArchiveReader* reader) {
   if (!item.path.empty()) {
     Platform::FileRead read = Platform::ReadWholeFile(item.path);
     return read.Ok() ? std::move(read.bytes) : std::vector<uint8_t>();

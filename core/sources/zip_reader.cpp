@@ -209,6 +209,15 @@ void ZipReader::CloseLocked() {
   entries_.clear();
 }
 
+std::vector<ArchiveFile> ZipReader::Files() const {
+  std::vector<ArchiveFile> files;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const ZipEntry& entry = entries_[i];
+    if (!entry.isDirectory) files.push_back({i, entry.name, entry.usize, entry.modified});
+  }
+  return files;
+}
+
 ZipStatus ZipReader::ReadEntry(uint64_t index, std::vector<uint8_t>& bytes) {
   return ZipStatusOf(ReadEntryDetail(index, bytes));
 }

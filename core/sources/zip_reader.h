@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/sources/archive_reader.h"
+
 namespace Quarlo::View {
 
 class ByteSource;
@@ -79,10 +81,10 @@ inline constexpr uint64_t kZipMaxEntryCompressed = 2ull << 30;
 // from the reader so that the benchmark can time the decoding alone.
 ZipDetail DecodeEntryData(const ZipEntry& entry, std::vector<uint8_t>& bytes);
 
-class ZipReader {
+class ZipReader final : public ArchiveReader {
  public:
   ZipReader();
-  ~ZipReader();
+  ~ZipReader() override;
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
@@ -106,9 +108,14 @@ class ZipReader {
   // The path given to Open.
   const std::string& Path() const { return path_; }
 
+  // The entries that are not folders, as ArchiveReader lists them.
+  std::vector<ArchiveFile> Files() const override;
+
   // Called by the loader threads and the file operations, from several threads at once: fills bytes
   // (emptied first) with the entry's uncompressed content; empty on any status other than Ok.
-  ZipStatus ReadEntry(uint64_t index, std::vector<uint8_t>& bytes);
+  ZipStatus ReadEntry(uint64_t index, std::vector<uint8_t>& bytes) override;
+
+  ArchiveKind Kind() const override { return ArchiveKind::Zip; }
 
   // Same as ReadEntry, saying which check decided (tests).
   ZipDetail ReadEntryDetail(uint64_t index, std::vector<uint8_t>& bytes);

@@ -340,6 +340,7 @@ const char* const kEnglishTexts[] = {
     /* 329 */ "Settings…",
     /* 330 */ "Keyboard shortcuts",
     /* 331 */ "About QuarloView",
+    /* 332 */ "The archive is damaged, incomplete or cannot be read.",
 };
 // clang-format on
 

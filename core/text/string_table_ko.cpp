@@ -343,6 +343,7 @@ const char* const kKoreanTexts[] = {
     /* 329 */ "설정…",
     /* 330 */ "키보드 단축키",
     /* 331 */ "QuarloView 정보",
+    /* 332 */ "압축 파일이 손상되었거나 완전하지 않거나 읽을 수 없습니다.",
 };
 // clang-format on
 

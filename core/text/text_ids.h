@@ -229,6 +229,8 @@ enum class TextId : int32_t {
   MenuFailed = 273,
   SettingsNotSaved = 274,
   CannotDrawWindow = 275,
+  // After the command labels (276 to 331).
+  ArchiveUnreadable = 332,
 };
 
 // The id offset places after this one, for runs of consecutive texts.

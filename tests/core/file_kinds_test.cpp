@@ -44,22 +44,25 @@ TEST(FileKindsTest, PictureNamesMatchCaseInsensitivelyForAsciiOnly) {
 }
 
 TEST(FileKindsTest, ArchivesByExtensionOnly) {
-  EXPECT_TRUE(IsArchiveName("a.ZIP"));
-  EXPECT_TRUE(IsArchiveName("/x/comic.CbZ"));
-  EXPECT_FALSE(IsArchiveName("a.zipx"));
-  EXPECT_FALSE(IsArchiveName("zip"));
+  for (const char* name : {"a.ZIP", "/x/comic.CbZ", "b.cbr", "b.RAR", "c.cb7", "c.7z", "d.cbt", "d.tar"}) {
+    EXPECT_TRUE(IsArchiveName(name)) << name;
+  }
+  for (const char* name : {"a.zipx", "zip", "d.tar.gz", "e.cbr.txt", "f.cba"}) {
+    EXPECT_FALSE(IsArchiveName(name)) << name;
+  }
 }
 
 TEST(FileKindsTest, OpenableExtensionsAndDialogPattern) {
   std::vector<std::string> openable = OpenableExtensions();
   EXPECT_TRUE(std::is_sorted(openable.begin(), openable.end()));
-  EXPECT_TRUE(std::binary_search(openable.begin(), openable.end(), "cbz"));
-  EXPECT_TRUE(std::binary_search(openable.begin(), openable.end(), "zip"));
+  for (const std::string& archive : ArchiveExtensions()) {
+    EXPECT_TRUE(std::binary_search(openable.begin(), openable.end(), archive)) << archive;
+  }
   EXPECT_EQ(std::adjacent_find(openable.begin(), openable.end()), openable.end());
 
   std::string pattern = OpenDialogPattern();
   EXPECT_TRUE(pattern.starts_with("*." + PictureExtensions().front() + ";"));
-  EXPECT_TRUE(pattern.ends_with(";*.webp;*.zip;*.cbz") || pattern.ends_with(";*.zip;*.cbz"));
+  EXPECT_TRUE(pattern.ends_with(";*.zip;*.cbz;*.cbr;*.rar;*.cb7;*.7z;*.cbt;*.tar"));
   EXPECT_NE(pattern.find("*.jpg;"), std::string::npos);
 }
 

@@ -42,7 +42,7 @@ class ScriptedDecode {
   }
 
   DecodeFunction Function() {
-    return [this](const PictureItem& item, ZipReader*, const DecodeOptions& options, bool thumbnail) {
+    return [this](const PictureItem& item, ArchiveReader*, const DecodeOptions& options, bool thumbnail) {
       return Decode(item, options, thumbnail);
     };
   }
@@ -681,7 +681,7 @@ TEST(PictureCacheTest, DestructionStopsARealAnimationDecodeBetweenFrames) {
   bool decoding = false;
   std::chrono::steady_clock::duration cancelledTime{};
   size_t cancelledFrames = 0;
-  auto decode = [&](const PictureItem& item, ZipReader* reader, const DecodeOptions& options,
+  auto decode = [&](const PictureItem& item, ArchiveReader* reader, const DecodeOptions& options,
                     bool thumbnail) {
     {
       std::lock_guard lock(mutex);

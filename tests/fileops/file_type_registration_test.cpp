@@ -183,6 +183,22 @@ TEST_F(RegistrationTest, DesktopEntryListsExactlyTheRegisteredTypes) {
   EXPECT_NE(ReadText(EntryPath()).find("\nMimeType=image/png;\n"), std::string::npos);
 }
 
+TEST_F(RegistrationTest, ComicArchivesRegisterWithEveryNameOfTheirTypes) {
+  ASSERT_TRUE(Register({"cbr", "cb7", "cbt", "rar", "7z", "tar"}));
+  const std::string entry = ReadText(EntryPath());
+  for (const char* type : {"application/vnd.comicbook-rar;", "application/x-cb7;", "application/x-cbt;",
+                           "application/vnd.rar;", "application/x-rar;", "application/x-7z-compressed;",
+                           "application/x-tar;"}) {
+    EXPECT_NE(entry.find(type), std::string::npos) << type << " in " << entry;
+  }
+  for (const char* extension : {"cbr", "7z", "tar"}) {
+    EXPECT_TRUE(IsArchiveExtension(extension)) << extension;
+    const std::string progId = std::string("Software\\Classes\\QuarloView.") + extension;
+    EXPECT_EQ(StringAt(progId, ""), "Test archive") << extension;
+  }
+  EXPECT_FALSE(IsArchiveExtension("png"));
+}
+
 // An install to /usr/local puts its entry where the machine-wide registration writes its own.
 TEST_F(RegistrationTest, TheInstalledEntryIsNeitherRewrittenNorRemoved) {
   DesktopEntryContent installed{"quarloview", {"image/jpeg", "image/png", "image/webp"}, "View", true};

@@ -8,7 +8,7 @@
 
 namespace Quarlo::Inspect {
 
-std::string DecodeColumns(const Quarlo::View::PictureItem& item, Quarlo::View::ZipReader* reader,
+std::string DecodeColumns(const Quarlo::View::PictureItem& item, Quarlo::View::ArchiveReader* reader,
                           bool thumbnail) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();

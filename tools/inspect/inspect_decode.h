@@ -6,7 +6,7 @@
 
 namespace Quarlo::View {
 struct PictureItem;
-class ZipReader;
+class ArchiveReader;
 }  // namespace Quarlo::View
 
 namespace Quarlo::Inspect {
@@ -14,7 +14,7 @@ namespace Quarlo::Inspect {
 // Decodes the item as the viewer would (thumbnail: as the image list would) and returns the columns
 // appended to its line, each after a tab: width, height, frame count, format, bits per pixel,
 // transparency (0/1), EXIF orientation, LoadError number and the decode time in milliseconds.
-std::string DecodeColumns(const Quarlo::View::PictureItem& item, Quarlo::View::ZipReader* reader,
+std::string DecodeColumns(const Quarlo::View::PictureItem& item, Quarlo::View::ArchiveReader* reader,
                           bool thumbnail);
 
 }  // namespace Quarlo::Inspect
