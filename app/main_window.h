@@ -248,7 +248,7 @@ class MainWindow final : private SurfaceHost {
   void OnDropped(const std::vector<std::string>& paths);
 
   // main_window_open.cpp
-  void ReportOpenFailure(const std::string& path, Quarlo::View::ZipStatus archiveStatus,
+  void ReportOpenFailure(const std::string& path, const Quarlo::View::OpenOutcome& outcome,
                          std::optional<Quarlo::View::TextId> detailId);
   void Reload();
 

@@ -27,12 +27,8 @@ using Quarlo::View::Trace;
 namespace {
 
 std::vector<FileFilter> OpenFilters() {
-  std::string pattern;
-  for (const std::string& extension : Quarlo::View::PictureExtensions()) {
-    pattern += (pattern.empty() ? "*." : ";*.") + extension;
-  }
-  pattern += ";*.zip;*.cbz";
-  return {{Text(TextId::PicturesFilter), pattern}, {Text(TextId::AllFilesFilter), "*.*"}};
+  return {{Text(TextId::PicturesFilter), Quarlo::View::OpenDialogPattern()},
+          {Text(TextId::AllFilesFilter), "*.*"}};
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/main_window.h"
 #include "app/recent_sources.h"
 #include "app/surfaces/picture_area.h"
+#include "core/sources/archive_open.h"
 #include "core/launch_timeline.h"
 #include "core/paths.h"
 #include "core/settings/settings.h"
@@ -40,11 +41,11 @@ bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
   Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::Listed);
   Trace(OpenLine(normalized, opened));
   if (!opened.outcome.succeeded) {
-    ReportOpenFailure(normalized, opened.outcome.archiveStatus, std::nullopt);
+    ReportOpenFailure(normalized, opened.outcome, std::nullopt);
     return false;
   }
   if (opened.list.items.empty()) {
-    ReportOpenFailure(normalized, ZipStatus::Ok,
+    ReportOpenFailure(normalized, opened.outcome,
                       opened.list.kind == SourceKind::Archive ? TextId::ArchiveEmpty : TextId::FolderEmpty);
     return false;
   }
@@ -65,7 +66,7 @@ bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
   return true;
 }
 
-void MainWindow::ReportOpenFailure(const std::string& path, ZipStatus archiveStatus,
+void MainWindow::ReportOpenFailure(const std::string& path, const Quarlo::View::OpenOutcome& outcome,
                                    std::optional<TextId> detailId) {
   const std::string headline = FormatText(TextId::CannotOpen, {Quarlo::View::FileNameOf(path)});
   std::string detail;
@@ -73,10 +74,8 @@ void MainWindow::ReportOpenFailure(const std::string& path, ZipStatus archiveSta
     detail = Text(*detailId);
   } else if (!Quarlo::View::FileExists(path) && !Quarlo::View::FolderExists(path)) {
     detail = FormatText(TextId::NotFound, {path});
-  } else if (archiveStatus == ZipStatus::UnsupportedMethod) {
-    detail = Text(TextId::ArchiveMethod);
-  } else if (archiveStatus != ZipStatus::Ok) {
-    detail = Text(TextId::ArchiveDamaged);
+  } else if (outcome.archiveStatus != ZipStatus::Ok) {
+    detail = Text(Quarlo::View::ArchiveFailureText(outcome.archiveStatus, outcome.archiveKind));
   }
   if (!HasList() || reloading_) {
     if (reloading_) CloseSource();

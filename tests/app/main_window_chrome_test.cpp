@@ -394,7 +394,10 @@ TEST_F(ChromeTest, OpenAndFolderDialogsOpenWhatWasChosen) {
   EXPECT_EQ(shown[0].request.title, Text(TextId::OpenFileTitle));
   ASSERT_EQ(shown[0].request.filters.size(), 2u);
   EXPECT_NE(shown[0].request.filters[0].pattern.find("*.png"), std::string::npos);
-  EXPECT_TRUE(shown[0].request.filters[0].pattern.ends_with(";*.zip;*.cbz"));
+  // Every comic archive the viewer reads is offered beside the pictures.
+  for (const char* archive : {";*.zip", ";*.cbz", ";*.cbr", ";*.rar", ";*.cb7", ";*.7z", ";*.cbt", ";*.tar"}) {
+    EXPECT_NE(shown[0].request.filters[0].pattern.find(archive), std::string::npos) << archive;
+  }
   EXPECT_EQ(shown[0].request.filters[1].pattern, "*.*");
   EXPECT_FALSE(shown[0].ownerInputEnabled);
 
