@@ -67,17 +67,8 @@ std::unique_ptr<Widget> PagesSurface::Build() {
   view->SetFitMode(host_.SettingsRecord().fitMode);
   // A pan or a zoom changes only the zoom text.
   view->SetOnChanged([this] { host_.Changed(Change::Zoom); });
-  view->SetOnWheel([this](const WheelEvent& event) {
-    if (!HasList()) return false;
-    const HostEvent scope(host_);
-    OnWheel(event);
-    return true;
-  });
-  view->SetOnClick([this](Point at, int clicks, PointerButton button) {
-    const HostEvent scope(host_);
-    OnClick(at, clicks, button);
-  });
-  view->SetOnContextMenu([this](Point at) { OnContextMenu(at); });
+  RouteViewInput(*view, host_, [this](const WheelEvent& event) { OnWheel(event); },
+                 [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
   view_ = view.get();
   return view;
 }
@@ -341,11 +332,6 @@ void PagesSurface::OnClick(Point at, int clicks, PointerButton button) {
     case Quarlo::View::DoubleClickAction::Nothing:
       break;
   }
-}
-
-void PagesSurface::OnContextMenu(Point at) {
-  const Rect screen = view_->RectToScreen(Rect{at.x, at.y, 0, 0});
-  host_.ShowContextMenu(Point{screen.x, screen.y});
 }
 
 // --- Facts ---

@@ -71,7 +71,6 @@ class PagesSurface final : public Surface {
 
   void OnWheel(const Quarlo::Widget::WheelEvent& event);
   void OnClick(Quarlo::Widget::Point at, int clicks, Quarlo::Widget::PointerButton button);
-  void OnContextMenu(Quarlo::Widget::Point at);
 
   SurfaceHost& host_;
   PictureView* view_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "views/shown_view.h"
+#include "widget/events.h"
 
 namespace App {
 
@@ -78,6 +79,26 @@ CommandId FitCommandOf(FitMode mode) {
       break;
   }
   return CommandId::ZoomFit;
+}
+
+void RouteViewInput(ShownView& view, SurfaceHost& host,
+                    std::function<void(const Quarlo::Widget::WheelEvent&)> wheel,
+                    std::function<void(Quarlo::Widget::Point, int, Quarlo::Widget::PointerButton)> click) {
+  using Quarlo::Widget::Point;
+  view.SetOnWheel([&host, wheel = std::move(wheel)](const Quarlo::Widget::WheelEvent& event) {
+    if (host.List().items.empty()) return false;
+    const HostEvent scope(host);
+    wheel(event);
+    return true;
+  });
+  view.SetOnClick([&host, click = std::move(click)](Point at, int clicks, Quarlo::Widget::PointerButton button) {
+    const HostEvent scope(host);
+    click(at, clicks, button);
+  });
+  view.SetOnContextMenu([&host, &view](Point at) {
+    const Quarlo::Widget::Rect screen = view.RectToScreen(Quarlo::Widget::Rect{at.x, at.y, 0, 0});
+    host.ShowContextMenu(Point{screen.x, screen.y});
+  });
 }
 
 void DescribeView(ShownView& view, const std::string& name, const std::string& place) {

@@ -45,20 +45,8 @@ std::unique_ptr<Widget> StripSurface::Build() {
     OnStripChanged();
     host_.Changed(Change::Zoom);
   });
-  view->SetOnWheel([this](const WheelEvent& event) {
-    if (!HasList()) return false;
-    const HostEvent scope(host_);
-    OnWheel(event);
-    return true;
-  });
-  view->SetOnClick([this](Point at, int clicks, PointerButton button) {
-    const HostEvent scope(host_);
-    OnClick(at, clicks, button);
-  });
-  view->SetOnContextMenu([this](Point at) {
-    const Rect screen = view_->RectToScreen(Rect{at.x, at.y, 0, 0});
-    host_.ShowContextMenu(Point{screen.x, screen.y});
-  });
+  RouteViewInput(*view, host_, [this](const WheelEvent& event) { OnWheel(event); },
+                 [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
   view_ = view.get();
   return view;
 }

@@ -57,7 +57,7 @@ class FakeSurfaceHost final : public App::SurfaceHost {
             if (!alive.expired()) Deliver();
           });
         },
-        [this](const Quarlo::View::PictureItem& item, Quarlo::View::ZipReader*, const Quarlo::View::DecodeOptions&,
+        [this](const Quarlo::View::PictureItem& item, Quarlo::View::ArchiveReader*, const Quarlo::View::DecodeOptions&,
                bool) { return PictureOf(item); });
   }
   ~FakeSurfaceHost() override {
