@@ -10,6 +10,7 @@
 
 #include "core/paths.h"
 #include "fileops/convert_job.h"
+#include "fileops/plain_file_system.h"
 #include "platform/imaging/embedded_metadata.h"
 #include "platform/imaging/exif.h"
 #include "support/fixture_pictures.h"
@@ -116,6 +117,21 @@ TEST(ConvertOneTest, ReplacesOtherFilesOnlyWhenAsked) {
   c.job.options.overwrite = true;
   ASSERT_TRUE(c.Convert(source));
   EXPECT_EQ(c.Load("photo.jpg")->width, 8);
+}
+
+// Some FUSE mounts and network shares have neither renameat2's no-replace flag nor hard links: without
+// "Replace" the copies still get their names, numbered beside a file already there.
+TEST(ConvertOneTest, PicturesConvertWithoutTheNoReplaceFlagAndHardLinks) {
+  Converter c;
+  const std::string source = c.Add("photo.png", Fx::EncodePng(Fx::RgbaImage::Filled(8, 8, 9, 9, 9)));
+  c.folder.AddFile("photo.jpg", "older");
+  Testing::PlainFileSystem plain;
+  ASSERT_TRUE(c.Convert(source));
+  ASSERT_TRUE(c.Convert(source));
+  EXPECT_EQ(Quarlo::Test::FileContent(c.folder.At("photo.jpg")), "older");
+  EXPECT_EQ(c.Load("photo (3).jpg")->width, 8);
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()),
+            (std::vector<std::string>{"photo (2).jpg", "photo (3).jpg", "photo.jpg", "photo.png"}));
 }
 
 TEST(ConvertOneTest, AnAnimatedGifGivesItsFirstFrameOnItsScreen) {

@@ -15,6 +15,7 @@
 #include "core/text/strings.h"
 #include "fileops/clipboard_picture.h"
 #include "fileops/file_test_viewer.h"
+#include "fileops/plain_file_system.h"
 #include "fileops/shell_operations.h"
 #include "support/fixture_pictures.h"
 #include "support/headless_file_picker.h"
@@ -369,6 +370,31 @@ TEST_F(FileCommandsTest, ARenameThatFailsShowsTheSystemErrorNumber) {
   EXPECT_EQ(ApplyRename(viewer, 1, path, "x.jpg"),
             "The file could not be renamed (error " + std::to_string(ENOENT) + ").");
   EXPECT_EQ(viewer.list.items[1].path, path);
+}
+
+// Some FUSE mounts and network shares have neither renameat2's no-replace flag nor hard links: a rename
+// and an album move work there all the same.
+TEST_F(FileCommandsTest, RenameAndAlbumMovesWorkWithoutTheNoReplaceFlagAndHardLinks) {
+  OpenFolder();
+  const std::string album = folder.AddFolder("Keep");
+  viewer.settings.albums[0] = album;
+  viewer.settings.albumMove = true;
+  Testing::PlainFileSystem plain;
+  std::vector<std::string> afterOk;
+  DialogScript script({[&](W::Window& dialog) {
+    TypeAndOk("new.jpg")(dialog);
+    afterOk = LabelTexts(dialog);
+    ClickButton("Cancel")(dialog);  // a dialog that stayed open on a failure is closed
+  }});
+  Run(FileCommand::Rename);
+  EXPECT_EQ(afterOk, std::vector<std::string>{"New name"});
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("new.jpg")), "b.jpg");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "new.jpg", "c.jpg"}));
+  Run(FileCommand::AlbumCopy1);
+  EXPECT_EQ(Quarlo::Test::FileContent(album + "/new.jpg"), "b.jpg");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "c.jpg"}));
+  EXPECT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), (std::vector<std::string>{"Keep", "a.jpg", "c.jpg"}));
 }
 
 // --- Album folders ---
