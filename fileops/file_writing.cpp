@@ -214,6 +214,11 @@ int CopyInto(int from, const struct stat& info, const std::string& dest) {
   return error;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 }  // namespace
 
 WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> bytes, bool replace) {
@@ -249,8 +254,10 @@ int CopyFileExclusive(const std::string& source, const std::string& dest) {
 }
 
 int MoveFileNoReplace(const std::string& source, const std::string& dest) {
-  const int renamed = RenameNoReplace(source, dest);
-  if (renamed != EXDEV) return renamed;
+  if (!IsSymbolicLink(source)) {
+    const int renamed = RenameNoReplace(source, dest);
+    if (renamed != EXDEV) return renamed;
+  }
   if (const int error = CopyFileExclusive(source, dest)) return error;
   if (unlink(source.c_str()) != 0) {
     const int error = errno;

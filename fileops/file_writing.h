@@ -43,7 +43,9 @@ int CopyFileExclusive(const std::string& source, const std::string& dest);
 
 // Moves the file at source to dest without replacing anything: a rename on the same file system, else
 // a copy (CopyFileExclusive) and only then the source removed. When the source cannot be removed the
-// copy is removed again, so a failed move always leaves the source where it was. errno, or 0.
+// copy is removed again, so a failed move always leaves the source where it was. A symbolic link is
+// moved as a copy does it: dest gets the file it points at, and then the link (not that file) goes, so
+// no link that points nowhere from its new place is ever made. errno, or 0.
 int MoveFileNoReplace(const std::string& source, const std::string& dest);
 
 // Whether two paths name one file (device and inode, links followed): two spellings of one name on a

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -460,6 +461,33 @@ TEST_F(FileCommandsTest, AnAlbumMoveToAnotherFileSystemLosesNothing) {
   EXPECT_EQ(Quarlo::Test::FileContent(other.Path() + "/b.jpg"), "b.jpg");
   EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "c.jpg"}));
+}
+
+// A picture that is a symbolic link (here a relative one, which would point nowhere from the album)
+// reaches the album as the picture itself whether copied or moved; a move takes only the link out of
+// its folder, and the file it pointed at stays where it was.
+TEST_F(FileCommandsTest, AlbumsGetThePictureALinkPointsAtWhetherCopiedOrMoved) {
+  const std::string real = folder.AddFile("store/b-real.jpg", "picture");
+  const std::string pics = folder.AddFolder("pics");
+  ASSERT_EQ(symlink("../store/b-real.jpg", (pics + "/b.jpg").c_str()), 0);
+  folder.AddFile("pics/c.jpg", "c");
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move);
+    const std::string album = folder.AddFolder(move ? "albums/moved" : "albums/copied");
+    viewer.list = OpenSource(pics, "").list;
+    viewer.current = 0;
+    ASSERT_EQ(Names(), (std::vector<std::string>{"b.jpg", "c.jpg"}));
+    viewer.settings.albums[0] = album;
+    viewer.settings.albumMove = move;
+    Run(FileCommand::AlbumCopy1);
+    struct stat info {};
+    ASSERT_EQ(lstat((album + "/b.jpg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(Quarlo::Test::FileContent(album + "/b.jpg"), "picture");
+    EXPECT_EQ(Quarlo::Test::FileContent(real), "picture");
+    EXPECT_EQ(Quarlo::Test::NamesIn(pics),
+              move ? std::vector<std::string>{"c.jpg"} : (std::vector<std::string>{"b.jpg", "c.jpg"}));
+  }
 }
 
 TEST_F(FileCommandsTest, AnAlbumFolderThatCannotBeWrittenReportsAndKeepsThePicture) {
