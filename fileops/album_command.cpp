@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "core/paths.h"
-#include "core/sources/picture_list.h"
 #include "core/settings/settings.h"
+#include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
 #include "fileops/file_commands.h"
@@ -21,9 +21,6 @@ namespace Quarlo::View {
 namespace {
 
 namespace Kit = Quarlo::Widget::Kit;
-
-// A name that UniqueName found free may be taken before the file is made; a few fresh tries settle it.
-constexpr int kNameAttempts = 3;
 
 int WriteEntry(const std::string& dest, std::span<const uint8_t> bytes) {
   const WriteResult result = WriteReplacing(dest, bytes, false);
@@ -61,7 +58,7 @@ std::string SendToAlbum(const std::string& sourcePath, std::span<const uint8_t> 
   const std::string clean = CleanFileName(FileNameOf(name));
   // An archive entry that could not be read must not become an empty file.
   if (clean.empty() || (sourcePath.empty() && bytes.empty())) return {};
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
     const std::string dest = UniqueName(folder, clean);
     if (dest.empty()) return {};
     int error = 0;
