@@ -63,6 +63,12 @@ PixelBytes PixelsAtSize(FramePixels&& frame, PixelSize target) {
   return PixelBytes(frame.data, frame.data + size_t(frame.width) * size_t(frame.height) * 4);
 }
 
+// A copy may be as large as the viewer opens a picture, no larger: resizing by up to 1,000 % could
+// otherwise ask for tens of gigabytes.
+bool WithinPictureLimit(PixelSize size) {
+  return uint64_t(size.width) * uint64_t(size.height) <= kMaxPicturePixels;
+}
+
 // The picture's size as the decode pipeline will give it (turned when its orientation is applied).
 PixelSize OrientedSize(const EmbeddedMetadata& metadata, const DecodeOptions& decode) {
   const bool turns = decode.applyOrientation && metadata.container != Imaging::ContainerFormat::Webp &&
@@ -194,6 +200,7 @@ bool ConvertOne(ConvertJob& job, const PictureItem& item) {
     EmbeddedMetadata metadata = Imaging::ReadEmbeddedMetadata(bytes);
     const PixelSize oriented = OrientedSize(metadata, job.decode);
     const PixelSize wanted = TargetSize(oriented.width, oriented.height, job.options);
+    if (!WithinPictureLimit(wanted)) return false;
     const DecodeOptions decode = DecodeOptionsFor(job, metadata, oriented, wanted);
     PixelSize target;
     PixelBytes pixels;
@@ -203,6 +210,7 @@ bool ConvertOne(ConvertJob& job, const PictureItem& item) {
       if (!FindFirstFrame(*picture, frame)) return false;
       // The header may not have told the size (a damaged or unusual file): the decoded one decides.
       target = metadata.width > 0 ? wanted : TargetSize(frame.width, frame.height, job.options);
+      if (!WithinPictureLimit(target)) return false;
       pixels = PixelsAtSize(std::move(frame), target);
       if (pixels.empty()) return false;
     }

@@ -64,7 +64,7 @@ std::string ConvertDestination(const ConvertSource& source, const ConvertOptions
 
 // Decodes, resizes, encodes and writes one picture; false on any failure, which leaves no file behind.
 // The copy never replaces a file the run reads (item's own among them) or a copy it wrote before, even
-// with replacing on: it takes the next free numbered name instead.
+// with replacing on: it takes the next free numbered name instead. A copy above kMaxPicturePixels fails.
 // Called on the worker thread.
 bool ConvertOne(ConvertJob& job, const PictureItem& item);
 

@@ -225,6 +225,20 @@ TEST(ConvertOneTest, AVeryWidePictureFailsAsWebpAndWorksAsPng) {
   EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()), (std::vector<std::string>{"strip (2).png", "strip.png"}));
 }
 
+// Resizing by up to 1,000 % could ask for tens of gigabytes: a copy larger than the viewer opens
+// (400 megapixels; here 20,010 × 20,000) fails as a picture of the run, and nothing is written.
+TEST(ConvertOneTest, ACopyAboveThePictureLimitFails) {
+  Converter c;
+  const std::string source = c.Add("small.png", Fx::EncodePng(Fx::RgbaImage::Filled(2001, 2000, 9, 9, 9)));
+  c.job.options.resize = ConvertResize::Percentage;
+  c.job.options.percent = 1000;
+  c.job.items = {FileItem(source)};
+  RunConvertItems(c.job, {});
+  EXPECT_EQ(c.job.failed.load(), 1u);
+  EXPECT_EQ(c.job.FirstFailure(), "small.png");
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()), std::vector<std::string>{"small.png"});
+}
+
 TEST(ConvertOneTest, ExifOrientationIsResetOnlyWhenThePixelsWereTurned) {
   Fx::ExifFields fields;
   fields.orientation = 6;
