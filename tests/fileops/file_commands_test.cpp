@@ -100,6 +100,16 @@ class FileCommandsTest : public ::testing::Test {
 
   void Run(FileCommand command) { RunFileCommand(viewer, command, operations); }
 
+  // What a drop or a second start does while a command's dialog is open: the window opens a list anew
+  // (here the folder again, with a.jpg's new neighbour aa.jpg, or another folder), and the old list's
+  // items are gone.
+  void ReplaceList(bool sameFolder) {
+    const std::string opened = sameFolder ? folder.Path() : folder.AddFolder("elsewhere");
+    folder.AddFile(sameFolder ? "aa.jpg" : "elsewhere/x.jpg");
+    viewer.list = OpenSource(opened, "").list;
+    viewer.current = 0;
+  }
+
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const PictureItem& item : viewer.list.items) names.push_back(item.name);
@@ -195,6 +205,24 @@ TEST_F(FileCommandsTest, WithoutATrashTheDeleteAsksBeforeDeletingForGood) {
   EXPECT_EQ(viewer.removed, std::vector<size_t>{1});
 }
 
+// The list may change while the question is open: the picture asked about is deleted, and the item that
+// leaves the list is that picture's, wherever it now is, or none when the list holds it no more.
+TEST_F(FileCommandsTest, ADeleteTakesOutThePictureAskedAboutWhenTheListChangedMeanwhile) {
+  for (bool sameFolder : {true, false}) {
+    SCOPED_TRACE(sameFolder);
+    OpenFolder();
+    viewer.current = *IndexOf(viewer.list, folder.At("b.jpg"));
+    DialogScript script({[&](W::Window& dialog) {
+      ReplaceList(sameFolder);
+      ClickButton("Move to Trash")(dialog);
+    }});
+    Run(FileCommand::Delete);
+    EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
+    EXPECT_EQ(Names(), sameFolder ? (std::vector<std::string>{"a.jpg", "aa.jpg", "c.jpg"})
+                                  : std::vector<std::string>{"x.jpg"});
+  }
+}
+
 TEST_F(FileCommandsTest, AFailedDeleteReportsAndKeepsThePicture) {
   OpenFolder();
   viewer.settings.confirmDelete = false;
@@ -254,6 +282,15 @@ TEST_F(FileCommandsTest, FolderPicturesGoToTheShellByTheirOwnPath) {
   EXPECT_EQ(W::Testing::TestClipboard().text, b);
   EXPECT_EQ(viewer.notices,
             (std::vector<std::string>{"Set as the desktop background.", "Copied to the clipboard."}));
+}
+
+// The Open with dialog runs a loop of its own, during which the list may change: the file it was asked
+// for is the one it opens.
+TEST_F(FileCommandsTest, OpenWithKeepsItsFileWhenTheListChangesWhileTheDialogIsOpen) {
+  OpenFolder();
+  shell.whileChoosing = [&] { ReplaceList(false); };
+  Run(FileCommand::OpenWith);
+  EXPECT_EQ(shell.calls, std::vector<std::string>{"open with " + folder.At("b.jpg")});
 }
 
 TEST_F(FileCommandsTest, FailuresOfThePathCopyAndTheBackgroundAreReported) {
@@ -364,11 +401,25 @@ TEST_F(FileCommandsTest, RenamingOntoAnotherPictureIsRefusedAndTheSameNameTouche
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
+// The list may change while the dialog is open: the new name goes to the renamed picture's item,
+// wherever it now is.
+TEST_F(FileCommandsTest, ARenameRelabelsTheRenamedPictureWhenTheListChangedMeanwhile) {
+  OpenFolder();
+  DialogScript script({[&](W::Window& dialog) {
+    ReplaceList(true);
+    TypeAndOk("new.jpg")(dialog);
+  }});
+  Run(FileCommand::Rename);
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("new.jpg")), "b.jpg");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "aa.jpg", "new.jpg", "c.jpg"}));
+  EXPECT_EQ(viewer.list.items[2].path, folder.At("new.jpg"));
+}
+
 TEST_F(FileCommandsTest, ARenameThatFailsShowsTheSystemErrorNumber) {
   OpenFolder();
   const std::string path = folder.At("b.jpg");
   std::filesystem::remove(path);
-  EXPECT_EQ(ApplyRename(viewer, 1, path, "x.jpg"),
+  EXPECT_EQ(ApplyRename(viewer, path, "x.jpg"),
             "The file could not be renamed (error " + std::to_string(ENOENT) + ").");
   EXPECT_EQ(viewer.list.items[1].path, path);
 }
@@ -422,6 +473,29 @@ TEST_F(FileCommandsTest, TheFirstAlbumCopyAsksForTheFolderAndTheSecondGetsANumbe
   const std::string trace = TraceText();
   EXPECT_NE(trace.find("album 2 " + album + "/b.jpg\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("album 2 " + album + "/b (2).jpg\n"), std::string::npos) << trace;
+}
+
+// The list may change while the album question and the folder picker are open: the picture the command
+// began with is sent, and after a move the item that leaves the list is that picture's, or none.
+TEST_F(FileCommandsTest, TheAlbumGetsThePictureTheCommandBeganWithWhenTheListChangedMeanwhile) {
+  for (bool sameFolder : {true, false}) {
+    SCOPED_TRACE(sameFolder);
+    OpenFolder();
+    viewer.current = *IndexOf(viewer.list, folder.At("b.jpg"));
+    const std::string album = folder.AddFolder(sameFolder ? "first" : "second");
+    viewer.settings.albums[0].clear();
+    viewer.settings.albumMove = true;
+    W::Testing::QueuePickerReply({W::PickerOutcome::Accepted, album});
+    DialogScript script({[&](W::Window& dialog) {
+      ReplaceList(sameFolder);
+      PressEnter()(dialog);
+    }});
+    Run(FileCommand::AlbumCopy1);
+    EXPECT_EQ(Quarlo::Test::FileContent(album + "/b.jpg"), "b.jpg");
+    EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
+    EXPECT_EQ(Names(), sameFolder ? (std::vector<std::string>{"a.jpg", "aa.jpg", "c.jpg"})
+                                  : std::vector<std::string>{"x.jpg"});
+  }
 }
 
 TEST_F(FileCommandsTest, DecliningTheAlbumQuestionOrThePickerSendsNothing) {
