@@ -21,6 +21,7 @@ constexpr std::array kTargets = {
     FuzzTarget{"load_picture", LoadPictureFuzz},
     FuzzTarget{"picture_metadata", PictureMetadataFuzz},
     FuzzTarget{"png_decoder", PngDecoderFuzz},
+    FuzzTarget{"stored_bookmark", StoredBookmarkFuzz},
     FuzzTarget{"tiff_decoder", TiffDecoderFuzz},
     FuzzTarget{"webp_decoder", WebpDecoderFuzz},
     FuzzTarget{"zip_reader", ZipReaderFuzz},

@@ -39,6 +39,7 @@ std::string JxlDecoderFuzz(FuzzInput input);
 std::string LoadPictureFuzz(FuzzInput input);
 std::string PictureMetadataFuzz(FuzzInput input);
 std::string PngDecoderFuzz(FuzzInput input);
+std::string StoredBookmarkFuzz(FuzzInput input);
 std::string TiffDecoderFuzz(FuzzInput input);
 std::string WebpDecoderFuzz(FuzzInput input);
 std::string ZipReaderFuzz(FuzzInput input);
