@@ -52,10 +52,10 @@ const std::string& FileOf(const CurrentItem& current) {
 }
 
 void CopyImage(ViewerLink& viewer, ShellOperations& shell) {
-  const ClipboardPixels pixels = AssembleFirstFrame(viewer.CurrentPicture().get());
-  if (pixels.status == ClipboardPictureStatus::TooLarge) return ShowFailure(viewer, TextId::TooLargeToCopy);
-  if (pixels.status != ClipboardPictureStatus::Ready ||
-      !shell.CopyPictureToClipboard(viewer.OwnerWindow(), pixels.bgra, pixels.width, pixels.height))
+  const std::shared_ptr<const LoadedPicture> picture = viewer.CurrentPicture();
+  const ClipboardPictureStatus status = ClipboardStatusOf(picture.get());
+  if (status == ClipboardPictureStatus::TooLarge) return ShowFailure(viewer, TextId::TooLargeToCopy);
+  if (status != ClipboardPictureStatus::Ready || !shell.CopyPictureToClipboard(viewer.OwnerWindow(), picture))
     return ShowFailure(viewer, TextId::CannotCopy);
   viewer.Notice(Text(TextId::Copied));
 }

@@ -665,6 +665,56 @@ TEST_F(FileCommandsTest, CopyImagePutsAStraightAlphaPngAndBmpOfTheWholeFrame) {
   EXPECT_EQ((std::vector<int>{red[0], red[1], red[2], red[3]}), (std::vector<int>{0, 0, 255, 128}));
 }
 
+// A picture near the clipboard's limit takes seconds to encode: that happens on a worker thread while
+// the window's loop runs on (it paints, and what was posted runs), with the window taking no input
+// meanwhile, as under a modal dialog.
+TEST_F(FileCommandsTest, CopyImageEncodesWhileTheWindowsLoopRunsOn) {
+  OpenFolder();
+  viewer.picture = TiledPicture();
+  std::optional<bool> inputDuringTheCopy;
+  W::Application::Instance().Post([&] { inputDuringTheCopy = viewer.owner.IsInputEnabled(); });
+  Run(FileCommand::CopyImage);
+  EXPECT_EQ(inputDuringTheCopy, std::optional<bool>(false));
+  EXPECT_TRUE(viewer.owner.IsInputEnabled());
+  EXPECT_EQ(viewer.notices, std::vector<std::string>{"Copied to the clipboard."});
+  EXPECT_EQ(W::Testing::TestClipboard().encodedImage.size(), 2u);
+}
+
+// The encoding ends as soon as it is told to stop (the program quits while a copy is encoded).
+TEST_F(FileCommandsTest, ARaisedStopEndsTheClipboardEncodingWithNothing) {
+  const PicturePtr picture = TiledPicture();
+  const std::atomic<bool> running{false}, stopped{true};
+  EXPECT_EQ(ClipboardEncodings(*picture, running).size(), 2u);
+  EXPECT_TRUE(ClipboardEncodings(*picture, stopped).empty());
+}
+
+// An opaque picture is copied as an RGB PNG and a 24-bit BMP, whose rows are padded to four bytes.
+TEST_F(FileCommandsTest, AnOpaquePictureIsCopiedWithoutAlpha) {
+  OpenFolder();
+  viewer.picture = Quarlo::Test::MakePicture({.width = 3,
+                                              .height = 2,
+                                              .tileSide = 2,
+                                              .painter = [](int32_t x, int32_t y, size_t, uint8_t* bgra) {
+                                                bgra[0] = uint8_t(x);
+                                                bgra[1] = uint8_t(y);
+                                                bgra[2] = 200;
+                                                bgra[3] = 255;
+                                              }});
+  Run(FileCommand::CopyImage);
+  const W::Input::EncodedImage* png = EncodingOf("image/png");
+  const W::Input::EncodedImage* bmp = EncodingOf("image/bmp");
+  ASSERT_TRUE(png && bmp);
+  uint32_t width = 0, height = 0;
+  const std::vector<uint8_t> rgba = PngRgba(png->bytes, width, height);
+  ASSERT_EQ(rgba.size(), 3u * 2 * 4);
+  EXPECT_EQ(png->bytes[25], PNG_COLOR_TYPE_RGB);  // the colour type in the header chunk
+  EXPECT_EQ((std::vector<int>{rgba[20], rgba[21], rgba[22], rgba[23]}), (std::vector<int>{200, 1, 2, 255}));
+  ASSERT_EQ(bmp->bytes.size(), 54u + 2 * 12);
+  EXPECT_EQ(bmp->bytes[28], 24);
+  const uint8_t* bottomRight = &bmp->bytes[54 + 2 * 3];
+  EXPECT_EQ((std::vector<int>{bottomRight[0], bottomRight[1], bottomRight[2]}), (std::vector<int>{2, 1, 200}));
+}
+
 TEST_F(FileCommandsTest, CopyImageRefusesPicturesNotReadyOrTooLarge) {
   OpenFolder();
   auto huge = std::make_shared<LoadedPicture>();
@@ -696,7 +746,7 @@ TEST_F(FileCommandsTest, TheClipboardLimitIsTwoHundredMillionPixels) {
   picture->width = 20'000;
   picture->height = 10'001;
   picture->frames.resize(1);
-  EXPECT_EQ(AssembleFirstFrame(picture.get()).status, ClipboardPictureStatus::TooLarge);
+  EXPECT_EQ(ClipboardStatusOf(picture.get()), ClipboardPictureStatus::TooLarge);
   EXPECT_EQ(kMaxClipboardPixels, 20'000ull * 10'000);
   // Exactly the limit is copied, one pixel more is not; sizes whose product overflows 32 bits are refused.
   const struct {
