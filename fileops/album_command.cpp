@@ -4,8 +4,8 @@
 #include <cerrno>
 
 #include "core/paths.h"
-#include "core/sources/picture_list.h"
 #include "core/settings/settings.h"
+#include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
 #include "fileops/file_commands.h"
@@ -21,9 +21,6 @@ namespace Quarlo::View {
 namespace {
 
 namespace Kit = Quarlo::Widget::Kit;
-
-// A name that UniqueName found free may be taken before the file is made; a few fresh tries settle it.
-constexpr int kNameAttempts = 3;
 
 int WriteEntry(const std::string& dest, std::span<const uint8_t> bytes) {
   const WriteResult result = WriteReplacing(dest, bytes, false);
@@ -61,7 +58,7 @@ std::string SendToAlbum(const std::string& sourcePath, std::span<const uint8_t> 
   const std::string clean = CleanFileName(FileNameOf(name));
   // An archive entry that could not be read must not become an empty file.
   if (clean.empty() || (sourcePath.empty() && bytes.empty())) return {};
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
     const std::string dest = UniqueName(folder, clean);
     if (dest.empty()) return {};
     int error = 0;
@@ -75,19 +72,14 @@ std::string SendToAlbum(const std::string& sourcePath, std::span<const uint8_t> 
   return {};
 }
 
-void SendCurrentToAlbum(ViewerLink& viewer, int slot) {
-  const std::optional<CurrentItem> current = CurrentOf(viewer);
-  if (!current) return;
+void SendCurrentToAlbum(ViewerLink& viewer, const CurrentItem& current, int slot) {
   const std::string folder = AlbumFolder(viewer, slot);
   if (folder.empty()) return;
-  // The list may have changed while the dialogs were open.
-  const std::optional<CurrentItem> now = CurrentOf(viewer);
-  if (!now || now->item->path != current->item->path || now->item->name != current->item->name) return;
-  const bool move = viewer.SettingsRecord().albumMove && !now->inArchive;
+  const bool move = viewer.SettingsRecord().albumMove && !current.inArchive;
   std::vector<uint8_t> bytes;
-  if (now->inArchive) bytes = ReadItemBytes(*now->item, now->list->reader.get());
-  const std::string source = now->inArchive ? std::string() : now->item->path;
-  const std::string dest = SendToAlbum(source, bytes, now->item->name, folder, move);
+  if (current.inArchive) bytes = ReadItemBytes(current.item, current.reader.get());
+  const std::string source = current.inArchive ? std::string() : current.item.path;
+  const std::string dest = SendToAlbum(source, bytes, current.item.name, folder, move);
   const std::string number = std::to_string(slot + 1);
   const std::string folderName = FileNameOf(folder);
   if (dest.empty()) {
@@ -96,7 +88,8 @@ void SendCurrentToAlbum(ViewerLink& viewer, int slot) {
   }
   Trace("album " + number + " " + dest);
   viewer.Notice(FormatText(move ? TextId::MovedTo : TextId::CopiedTo, {folderName}));
-  if (move) viewer.RemoveItem(now->index);
+  if (!move) return;
+  if (const std::optional<size_t> index = IndexOfFile(viewer, source)) viewer.RemoveItem(*index);
 }
 
 }  // namespace Quarlo::View

@@ -63,6 +63,12 @@ PixelBytes PixelsAtSize(FramePixels&& frame, PixelSize target) {
   return PixelBytes(frame.data, frame.data + size_t(frame.width) * size_t(frame.height) * 4);
 }
 
+// A copy may be as large as the viewer opens a picture, no larger: resizing by up to 1,000 % could
+// otherwise ask for tens of gigabytes.
+bool WithinPictureLimit(PixelSize size) {
+  return uint64_t(size.width) * uint64_t(size.height) <= kMaxPicturePixels;
+}
+
 // The picture's size as the decode pipeline will give it (turned when its orientation is applied).
 PixelSize OrientedSize(const EmbeddedMetadata& metadata, const DecodeOptions& decode) {
   const bool turns = decode.applyOrientation && metadata.container != Imaging::ContainerFormat::Webp &&
@@ -112,14 +118,36 @@ std::vector<uint8_t> ProfileForCopy(EmbeddedMetadata& metadata, const DecodeOpti
   return std::move(metadata.icc);
 }
 
-// The path to write: never one of the files the run reads, whatever replacing says.
-std::string WritablePath(const ConvertJob& job, const PictureItem& item) {
-  std::string path = TargetPath(item.name, job.destination, job.options);
-  if (path.empty()) return path;
-  const std::string& source = item.path.empty() ? job.archivePath : item.path;
-  if (!source.empty() && (path == source || SameFile(path, source)))
-    path = UniqueName(job.destination, FileNameOf(path));
-  return path;
+// Where the copy of a picture is written, and whether it may replace a file there.
+struct Destination {
+  std::string path;  // empty when no free numbered name is left
+  bool replace = false;
+};
+
+// The target name, replaced as the options say, unless that would replace a file the run must keep:
+// then, as always without replacing, a numbered name that is free.
+Destination DestinationOf(ConvertJob& job, const PictureItem& item) {
+  const std::string path = TargetPath(item.name, job.destination, job.options);
+  if (!job.options.overwrite || path.empty()) return {path, false};
+  if (!job.Kept().Covers(path)) return {path, true};
+  return {UniqueName(job.destination, FileNameOf(path)), false};
+}
+
+// Writes the copy of item. A free name another program takes before the copy does is looked for again.
+bool WriteCopy(ConvertJob& job, const PictureItem& item, std::span<const uint8_t> encoded) {
+  if (const std::string& own = item.path.empty() ? job.archivePath : item.path; !own.empty())
+    job.Kept().Add(own);
+  for (int attempt = 0; attempt < kFreeNameAttempts; ++attempt) {
+    const Destination destination = DestinationOf(job, item);
+    if (destination.path.empty()) return false;
+    const WriteResult written = WriteReplacing(destination.path, encoded, destination.replace);
+    if (written.Ok()) {
+      job.Kept().Add(destination.path);
+      return true;
+    }
+    if (written.status != WriteStatus::Exists) return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -132,6 +160,15 @@ std::string ConvertJob::FirstFailure() const {
 void ConvertJob::NoteFailure(const PictureItem& item) {
   std::lock_guard lock(mutex_);
   if (firstFailure_.empty() && failed.load() == 0) firstFailure_ = FileNameOf(item.name);
+}
+
+KeptFiles& ConvertJob::Kept() {
+  if (kept_) return *kept_;
+  kept_.emplace();
+  for (const PictureItem& item : items)
+    if (!item.path.empty()) kept_->Add(item.path);
+  if (!archivePath.empty()) kept_->Add(archivePath);
+  return *kept_;
 }
 
 std::string ConvertDestination(const ConvertSource& source, const ConvertOptions& options) {
@@ -156,13 +193,14 @@ std::shared_ptr<ConvertJob> MakeConvertJob(const ConvertSource& source, const Co
   return job;
 }
 
-bool ConvertOne(const ConvertJob& job, const PictureItem& item) {
+bool ConvertOne(ConvertJob& job, const PictureItem& item) {
   try {
     const std::vector<uint8_t> bytes = ReadItemBytes(item, job.reader.get());
     if (bytes.empty()) return false;
     EmbeddedMetadata metadata = Imaging::ReadEmbeddedMetadata(bytes);
     const PixelSize oriented = OrientedSize(metadata, job.decode);
     const PixelSize wanted = TargetSize(oriented.width, oriented.height, job.options);
+    if (!WithinPictureLimit(wanted)) return false;
     const DecodeOptions decode = DecodeOptionsFor(job, metadata, oriented, wanted);
     PixelSize target;
     PixelBytes pixels;
@@ -172,6 +210,7 @@ bool ConvertOne(const ConvertJob& job, const PictureItem& item) {
       if (!FindFirstFrame(*picture, frame)) return false;
       // The header may not have told the size (a damaged or unusual file): the decoded one decides.
       target = metadata.width > 0 ? wanted : TargetSize(frame.width, frame.height, job.options);
+      if (!WithinPictureLimit(target)) return false;
       pixels = PixelsAtSize(std::move(frame), target);
       if (pixels.empty()) return false;
     }
@@ -182,8 +221,7 @@ bool ConvertOne(const ConvertJob& job, const PictureItem& item) {
     const std::vector<uint8_t> encoded =
         Imaging::EncodePicture(std::move(pixels), uint32_t(target.width), uint32_t(target.height), settings);
     if (encoded.empty()) return false;
-    const std::string path = WritablePath(job, item);
-    return !path.empty() && WriteReplacing(path, encoded, job.options.overwrite).Ok();
+    return WriteCopy(job, item, encoded);
   } catch (const std::bad_alloc&) {
     return false;
   }

@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/pictures/loaded_picture.h"
 #include "core/sources/picture_list.h"
 #include "fileops/convert_options.h"
+#include "fileops/kept_files.h"
 
 namespace Quarlo::View {
 
@@ -34,8 +36,7 @@ struct ConvertJob {
   DecodeOptions decode;  // no box, no frame budget: animations give their first frame
   ConvertOptions options;
   std::string destination;
-  // The files the run reads from (each item's file, or the archive): never written, whatever the names.
-  std::string archivePath;
+  std::string archivePath;  // the archive the items are read from; empty for a folder
 
   std::atomic<bool> cancelRequested{false};
   std::atomic<uint64_t> done{0}, converted{0}, failed{0};
@@ -44,9 +45,14 @@ struct ConvertJob {
   std::string FirstFailure() const;
   void NoteFailure(const PictureItem& item);
 
+  // The files the worker never writes over: the run's own files (each item's, or the archive), taken when
+  // it first asks, and each copy it has written since. The worker thread's alone.
+  KeptFiles& Kept();
+
  private:
   mutable std::mutex mutex_;
   std::string firstFailure_;
+  std::optional<KeptFiles> kept_;
 };
 
 // The job for a source: the current picture only, or every picture of the list.
@@ -57,8 +63,10 @@ std::shared_ptr<ConvertJob> MakeConvertJob(const ConvertSource& source, const Co
 std::string ConvertDestination(const ConvertSource& source, const ConvertOptions& options);
 
 // Decodes, resizes, encodes and writes one picture; false on any failure, which leaves no file behind.
+// The copy never replaces a file the run reads (item's own among them) or a copy it wrote before, even
+// with replacing on: it takes the next free numbered name instead. A copy above kMaxPicturePixels fails.
 // Called on the worker thread.
-bool ConvertOne(const ConvertJob& job, const PictureItem& item);
+bool ConvertOne(ConvertJob& job, const PictureItem& item);
 
 // The worker's loop: each item in order while no cancel was asked for, counting it converted or failed,
 // then progress(). Returns when every item is done or after the item in progress when cancelled.

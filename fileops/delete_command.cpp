@@ -1,8 +1,8 @@
 // Delete (to the Trash) and DeletePermanently, with their questions.
 
 #include "core/paths.h"
-#include "core/sources/picture_list.h"
 #include "core/settings/settings.h"
+#include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "fileops/file_commands.h"
 #include "fileops/shell_operations.h"
@@ -30,11 +30,9 @@ bool Confirm(ViewerLink& viewer, DeleteMode mode, const std::string& name) {
 
 }  // namespace
 
-void DeleteCurrent(ViewerLink& viewer, ShellOperations& shell, bool permanently) {
-  const std::optional<CurrentItem> current = CurrentOf(viewer);
-  if (!current) return;
-  if (current->inArchive) return viewer.Notice(Text(TextId::NotInArchive));
-  const std::string path = current->item->path;
+void DeleteCurrent(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current, bool permanently) {
+  if (current.inArchive) return viewer.Notice(Text(TextId::NotInArchive));
+  const std::string& path = current.item.path;
   const std::string name = FileNameOf(path);
   const DeleteMode mode = permanently ? DeleteMode::Permanently : DeleteMode::ToTrash;
   if ((permanently || viewer.SettingsRecord().confirmDelete) && !Confirm(viewer, mode, name)) return;
@@ -50,7 +48,7 @@ void DeleteCurrent(ViewerLink& viewer, ShellOperations& shell, bool permanently)
     return Kit::ShowMessage(viewer.OwnerWindow(), Text(TextId::DeleteTitle),
                             FormatText(TextId::DeleteFailed, {name}));
   viewer.Notice(FormatText(outcome == DeleteOutcome::Trashed ? TextId::Trashed : TextId::Deleted, {name}));
-  viewer.RemoveItem(current->index);
+  if (const std::optional<size_t> index = IndexOfFile(viewer, path)) viewer.RemoveItem(*index);
 }
 
 }  // namespace Quarlo::View

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "core/sources/file_kinds.h"
 #include "core/paths.h"
+#include "core/sources/file_kinds.h"
 #include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "fileops/clipboard_picture.h"
@@ -48,21 +48,21 @@ void ShowFailure(ViewerLink& viewer, TextId message) {
 
 // The file that stands for the current picture in the file manager: its own, or its archive's.
 const std::string& FileOf(const CurrentItem& current) {
-  return current.inArchive ? current.list->location : current.item->path;
+  return current.inArchive ? current.location : current.item.path;
 }
 
 void CopyImage(ViewerLink& viewer, ShellOperations& shell) {
-  const ClipboardPixels pixels = AssembleFirstFrame(viewer.CurrentPicture().get());
-  if (pixels.status == ClipboardPictureStatus::TooLarge) return ShowFailure(viewer, TextId::TooLargeToCopy);
-  if (pixels.status != ClipboardPictureStatus::Ready ||
-      !shell.CopyPictureToClipboard(viewer.OwnerWindow(), pixels.bgra, pixels.width, pixels.height))
+  const std::shared_ptr<const LoadedPicture> picture = viewer.CurrentPicture();
+  const ClipboardPictureStatus status = ClipboardStatusOf(picture.get());
+  if (status == ClipboardPictureStatus::TooLarge) return ShowFailure(viewer, TextId::TooLargeToCopy);
+  if (status != ClipboardPictureStatus::Ready || !shell.CopyPictureToClipboard(viewer.OwnerWindow(), picture))
     return ShowFailure(viewer, TextId::CannotCopy);
   viewer.Notice(Text(TextId::Copied));
 }
 
 void CopyPath(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current) {
   const std::string text =
-      current.inArchive ? JoinPath(current.list->location, current.item->name) : current.item->path;
+      current.inArchive ? JoinPath(current.location, current.item.name) : current.item.path;
   if (!shell.CopyTextToClipboard(viewer.OwnerWindow(), text)) return ShowFailure(viewer, TextId::CannotCopy);
   viewer.Notice(Text(TextId::Copied));
 }
@@ -70,11 +70,11 @@ void CopyPath(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& cur
 // An archive entry becomes the background through a copy in the program's own folder, replaced each
 // time; empty when that copy could not be written.
 std::string WallpaperFile(const CurrentItem& current) {
-  if (!current.inArchive) return current.item->path;
-  const std::vector<uint8_t> bytes = ReadItemBytes(*current.item, current.list->reader.get());
+  if (!current.inArchive) return current.item.path;
+  const std::vector<uint8_t> bytes = ReadItemBytes(current.item, current.reader.get());
   const std::string folder = Platform::AppDataFolder();
   if (bytes.empty() || folder.empty()) return {};
-  const std::string path = JoinPath(folder, "Wallpaper." + ExtensionOf(current.item->name));
+  const std::string path = JoinPath(folder, "Wallpaper." + ExtensionOf(current.item.name));
   return WriteReplacing(path, bytes, true).Ok() ? path : std::string();
 }
 
@@ -86,7 +86,7 @@ void SetWallpaper(ViewerLink& viewer, ShellOperations& shell, const CurrentItem&
 
 void OpenWith(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current) {
   if (current.inArchive) return viewer.Notice(Text(TextId::NotInArchive));
-  shell.OpenWithDialog(viewer.OwnerWindow(), current.item->path);
+  shell.OpenWithDialog(viewer.OwnerWindow(), current.item.path);
 }
 
 }  // namespace
@@ -101,7 +101,13 @@ std::optional<CurrentItem> CurrentOf(const ViewerLink& viewer) {
   const PictureList* list = viewer.OpenList();
   const size_t index = viewer.CurrentIndex();
   if (!list || index >= list->items.size()) return std::nullopt;
-  return CurrentItem{list, index, &list->items[index], list->kind == SourceKind::Archive};
+  return CurrentItem{list->items[index], list->location, list->reader, list->kind == SourceKind::Archive};
+}
+
+std::optional<size_t> IndexOfFile(const ViewerLink& viewer, const std::string& path) {
+  const PictureList* list = viewer.OpenList();
+  if (!list || list->kind != SourceKind::Folder) return std::nullopt;
+  return IndexOf(*list, path);
 }
 
 void RunFileCommand(ViewerLink& viewer, FileCommand command, ShellOperations& shell) {
@@ -109,10 +115,10 @@ void RunFileCommand(ViewerLink& viewer, FileCommand command, ShellOperations& sh
   if (!current) return;
   switch (command) {
     case FileCommand::Rename:
-      return RenameCurrent(viewer);
+      return RenameCurrent(viewer, *current);
     case FileCommand::Delete:
     case FileCommand::DeletePermanently:
-      return DeleteCurrent(viewer, shell, command == FileCommand::DeletePermanently);
+      return DeleteCurrent(viewer, shell, *current, command == FileCommand::DeletePermanently);
     case FileCommand::CopyImage:
       return CopyImage(viewer, shell);
     case FileCommand::CopyPath:
@@ -129,7 +135,7 @@ void RunFileCommand(ViewerLink& viewer, FileCommand command, ShellOperations& sh
     case FileCommand::AlbumCopy2:
     case FileCommand::AlbumCopy3:
     case FileCommand::AlbumCopy4:
-      return SendCurrentToAlbum(viewer, int(command) - int(FileCommand::AlbumCopy1));
+      return SendCurrentToAlbum(viewer, *current, int(command) - int(FileCommand::AlbumCopy1));
   }
 }
 

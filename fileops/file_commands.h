@@ -4,17 +4,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/sources/picture_list.h"
+
 namespace Quarlo::View {
 
 class ShellOperations;
 class ViewerLink;
-struct PictureItem;
-struct PictureList;
 
 enum class FileCommand : int32_t {
   Rename = 0,
@@ -38,25 +39,31 @@ std::optional<FileCommand> FileCommandNamed(std::string_view name);
 // Runs one command on the viewer's current picture with these shell operations.
 void RunFileCommand(ViewerLink& viewer, FileCommand command, ShellOperations& shell);
 
-// The picture the commands act on: the list item at the current index.
+// The picture the commands act on, the list item at the current index, copied when the command starts:
+// a dialog runs a loop in which a drop or a second start may replace the list, so nothing of the list
+// is held across one.
 struct CurrentItem {
-  const PictureList* list = nullptr;
-  size_t index = 0;
-  const PictureItem* item = nullptr;
-  bool inArchive = false;  // an archive entry: no file of its own
+  PictureItem item;
+  std::string location;               // the list's folder or archive
+  std::shared_ptr<ZipReader> reader;  // the archive's, for its entries' bytes
+  bool inArchive = false;             // an archive entry: no file of its own
 };
 
 // The current item; nothing without an open list or with an index outside it.
 std::optional<CurrentItem> CurrentOf(const ViewerLink& viewer);
 
-// The commands with more than a few steps, each in its own file.
-void DeleteCurrent(ViewerLink& viewer, ShellOperations& shell, bool permanently);
-void RenameCurrent(ViewerLink& viewer);
-void SendCurrentToAlbum(ViewerLink& viewer, int slot);
+// Where the file at path is in the viewer's list now: after a dialog a picture is found again by its
+// path, never by the index it had before. Nothing when the list holds it no more.
+std::optional<size_t> IndexOfFile(const ViewerLink& viewer, const std::string& path);
 
-// Renames the current picture's file (at path, list index index) to the typed name, already trimmed,
-// and brings the viewer's list in line. The text the rename dialog shows for a failure; empty on success.
-std::string ApplyRename(ViewerLink& viewer, size_t index, const std::string& path, const std::string& name);
+// The commands with more than a few steps, each in its own file.
+void DeleteCurrent(ViewerLink& viewer, ShellOperations& shell, const CurrentItem& current, bool permanently);
+void RenameCurrent(ViewerLink& viewer, const CurrentItem& current);
+void SendCurrentToAlbum(ViewerLink& viewer, const CurrentItem& current, int slot);
+
+// Renames the picture file at path to the typed name, already trimmed, and brings the viewer's list in
+// line. The text the rename dialog shows for a failure; empty on success.
+std::string ApplyRename(ViewerLink& viewer, const std::string& path, const std::string& name);
 
 // Puts a picture into an album folder under its own name cleaned as for renaming, numbered "name (2)",
 // "name (3)", ... when taken; nothing there is ever replaced. With a source path the file is copied, or

@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "core/paths.h"
 #include "platform/file_descriptor.h"
+#include "platform/file_naming.h"
+#include "platform/random_bytes.h"
 
 namespace Quarlo::View {
 
@@ -19,6 +24,12 @@ namespace {
 
 // How much one step of a file copy moves.
 constexpr size_t kCopyChunk = size_t(1) << 20;
+// The end of every temporary name, which tells what the file is when a crash left one behind.
+constexpr std::string_view kTemporarySuffix = ".quarloview-tmp";
+// The random part of a temporary name: 64 bits, which two writes never share.
+constexpr size_t kTemporaryRandomBytes = 8;
+// A random temporary name that is taken all the same is tried again with another, a few times.
+constexpr int kTemporaryNameAttempts = 3;
 
 WriteResult Failure(int error) {
   return {error == EEXIST ? WriteStatus::Exists : WriteStatus::Failed, error};
@@ -53,33 +64,107 @@ int OpenUnnamed(const std::string& folder) {
 
 bool UnnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
+// What renameat2 answers where the file system has no no-replace flag.
+bool NoReplaceUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// What link answers where the file system has no hard links.
+bool LinksUnsupported(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS; }
+
+// A temporary name in folder that no other write uses: hidden, random, and ending in kTemporarySuffix.
+// Empty when the kernel gives no random bytes.
+std::string TemporaryName(const std::string& folder) {
+  std::array<uint8_t, kTemporaryRandomBytes> random{};
+  if (!Platform::FillRandom(random)) return {};
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string name = ".";
+  for (const uint8_t byte : random) name += {kDigits[byte >> 4], kDigits[byte & 0xf]};
+  return JoinPath(folder, name + std::string(kTemporarySuffix));
+}
+
+// Makes a file under a fresh temporary name in folder with make (which fails with EEXIST on a taken
+// name, replacing nothing) and sets temporary to that name. The errno of the failure, or 0.
+int MakeUnderTemporaryName(const std::string& folder, std::string& temporary,
+                           const std::function<int(const std::string&)>& make) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kTemporaryNameAttempts && error == EEXIST; ++attempt) {
+    temporary = TemporaryName(folder);
+    error = temporary.empty() ? EAGAIN : make(temporary);
+  }
+  return error;
+}
+
 // Gives an unnamed file the temporary name; nothing else of that name is ever overwritten.
 int NameUnnamed(int fd, const std::string& temporary) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+  return Platform::NamingCalls().hardLink(self.c_str(), temporary.c_str(), true) == 0 ? 0 : errno;
 }
 
-// Writes the bytes under the temporary name: an unnamed file linked there once complete, or, where the
-// file system has no unnamed files, a new file of that name (a file already there is left alone).
-int WriteTemporary(const std::string& temporary, std::span<const uint8_t> bytes) {
-  FileDescriptor unnamed(OpenUnnamed(ParentOf(temporary)));
-  if (unnamed.Get() >= 0) {
-    int error = WriteAll(unnamed.Get(), bytes);
-    if (error == 0) error = NameUnnamed(unnamed.Get(), temporary);
-    if (error != 0) return error;
-    if (!unnamed.Close()) {
-      const int closeError = errno;
-      unlink(temporary.c_str());
-      return closeError;
-    }
-    return 0;
-  }
-  if (!UnnamedUnsupported(errno)) return errno;
+// Writes the bytes as a new file of the temporary name; on failure the file goes again.
+int WriteNamed(const std::string& temporary, std::span<const uint8_t> bytes) {
   FileDescriptor named(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (named.Get() < 0) return errno;
   int error = WriteAll(named.Get(), bytes);
   if (!named.Close() && error == 0) error = errno;
   if (error != 0) unlink(temporary.c_str());
+  return error;
+}
+
+// Writes the bytes under a temporary name of their own in folder, set in temporary: an unnamed file
+// named once complete, or, where the file system has no unnamed files or cannot name one (that takes a
+// hard link), a new file of that name.
+int WriteTemporary(const std::string& folder, std::span<const uint8_t> bytes, std::string& temporary) {
+  FileDescriptor unnamed(OpenUnnamed(folder));
+  if (unnamed.Get() < 0 && !UnnamedUnsupported(errno)) return errno;
+  if (unnamed.Get() >= 0) {
+    if (const int error = WriteAll(unnamed.Get(), bytes)) return error;
+    const int error = MakeUnderTemporaryName(
+        folder, temporary, [&](const std::string& name) { return NameUnnamed(unnamed.Get(), name); });
+    if (error != 0 && !LinksUnsupported(error)) return error;
+    if (error == 0) {
+      if (unnamed.Close()) return 0;
+      const int closeError = errno;
+      unlink(temporary.c_str());
+      return closeError;
+    }
+  }
+  return MakeUnderTemporaryName(folder, temporary,
+                                [&](const std::string& name) { return WriteNamed(name, bytes); });
+}
+
+// The second step of a rename by hard link: the file, which now has both names, loses the old one. When
+// that fails the new name goes again, so the file keeps only its old name.
+int DropOldName(const std::string& from, const std::string& to) {
+  if (unlink(from.c_str()) == 0) return 0;
+  const int error = errno;
+  unlink(to.c_str());
+  return error;
+}
+
+// Whether the name at path is still the file whose status is claimed.
+bool StillHolds(const std::string& path, const struct stat& claimed) {
+  struct stat now {};
+  return lstat(path.c_str(), &now) == 0 && now.st_dev == claimed.st_dev && now.st_ino == claimed.st_ino;
+}
+
+// RenameNoReplace's way where the file system has neither the no-replace flag nor hard links: the new
+// name is claimed by an empty file made exclusively, which fails on a taken name, and the file is renamed
+// onto that placeholder while the name still holds it. A failed rename takes the placeholder back.
+int RenameOntoPlaceholder(const std::string& from, const std::string& to) {
+  FileDescriptor claim(open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (claim.Get() < 0) return errno;
+  struct stat placeholder {};
+  const bool known = fstat(claim.Get(), &placeholder) == 0;
+  claim.Close();
+  if (!known) {
+    const int error = errno;
+    unlink(to.c_str());
+    return error;
+  }
+  // Another program put its own file in place of the placeholder: that file is theirs and stays.
+  if (!StillHolds(to, placeholder)) return EEXIST;
+  if (std::rename(from.c_str(), to.c_str()) == 0) return 0;
+  const int error = errno;
+  if (StillHolds(to, placeholder)) unlink(to.c_str());
   return error;
 }
 
@@ -129,11 +214,16 @@ int CopyInto(int from, const struct stat& info, const std::string& dest) {
   return error;
 }
 
+bool IsSymbolicLink(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 }  // namespace
 
 WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> bytes, bool replace) {
-  const std::string temporary = path + std::string(kTemporarySuffix);
-  if (const int error = WriteTemporary(temporary, bytes); error != 0) return Failure(error);
+  std::string temporary;
+  if (const int error = WriteTemporary(ParentOf(path), bytes, temporary); error != 0) return Failure(error);
   if (const int error = MoveIntoPlace(temporary, path, replace); error != 0) {
     unlink(temporary.c_str());
     return Failure(error);
@@ -143,19 +233,13 @@ WriteResult WriteReplacing(const std::string& path, std::span<const uint8_t> byt
 }
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  return RenameByLinking(from, to);
-}
-
-int RenameByLinking(const std::string& from, const std::string& to) {
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  if (unlink(from.c_str()) != 0) {
+  if (Platform::NamingCalls().renameNoReplace(from.c_str(), to.c_str()) == 0) return 0;
+  if (!NoReplaceUnsupported(errno)) return errno;
+  if (Platform::NamingCalls().hardLink(from.c_str(), to.c_str(), false) != 0) {
     const int error = errno;
-    unlink(to.c_str());
-    return error;
+    return LinksUnsupported(error) ? RenameOntoPlaceholder(from, to) : error;
   }
-  return 0;
+  return DropOldName(from, to);
 }
 
 int CopyFileExclusive(const std::string& source, const std::string& dest) {
@@ -170,8 +254,10 @@ int CopyFileExclusive(const std::string& source, const std::string& dest) {
 }
 
 int MoveFileNoReplace(const std::string& source, const std::string& dest) {
-  const int renamed = RenameNoReplace(source, dest);
-  if (renamed != EXDEV) return renamed;
+  if (!IsSymbolicLink(source)) {
+    const int renamed = RenameNoReplace(source, dest);
+    if (renamed != EXDEV) return renamed;
+  }
   if (const int error = CopyFileExclusive(source, dest)) return error;
   if (unlink(source.c_str()) != 0) {
     const int error = errno;

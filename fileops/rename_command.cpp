@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/sources/file_kinds.h"
 #include "core/paths.h"
+#include "core/sources/file_kinds.h"
 #include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
@@ -85,12 +85,13 @@ class RenameDialog : public W::Kit::DialogBuilder {
 
 }  // namespace
 
-std::string ApplyRename(ViewerLink& viewer, size_t index, const std::string& path, const std::string& name) {
+std::string ApplyRename(ViewerLink& viewer, const std::string& path, const std::string& name) {
   const RenameResult result = RenameFile(path, name);
   switch (result.status) {
     case RenameStatus::Renamed:
       Trace("renamed " + path + " -> " + result.newPath);
-      viewer.RenameItem(index, result.newPath);
+      if (const std::optional<size_t> index = IndexOfFile(viewer, path))
+        viewer.RenameItem(*index, result.newPath);
       return {};
     case RenameStatus::InvalidName:
       return Text(TextId::InvalidName);
@@ -102,15 +103,12 @@ std::string ApplyRename(ViewerLink& viewer, size_t index, const std::string& pat
   return FormatText(TextId::RenameFailed, {std::to_string(result.error)});
 }
 
-void RenameCurrent(ViewerLink& viewer) {
-  const std::optional<CurrentItem> current = CurrentOf(viewer);
-  if (!current) return;
-  if (current->inArchive) return viewer.Notice(Text(TextId::NotInArchive));
+void RenameCurrent(ViewerLink& viewer, const CurrentItem& current) {
+  if (current.inArchive) return viewer.Notice(Text(TextId::NotInArchive));
   if (viewer.SlideShowRunning()) viewer.StopSlideShow();
-  const std::string path = current->item->path;
-  const size_t index = current->index;
-  RenameDialog dialog(FileNameOf(path), [&viewer, &path, index](const std::string& typed) {
-    return ApplyRename(viewer, index, path, typed);
+  const std::string& path = current.item.path;
+  RenameDialog dialog(FileNameOf(path), [&viewer, &path](const std::string& typed) {
+    return ApplyRename(viewer, path, typed);
   });
   dialog.Run(viewer.OwnerWindow());
 }

@@ -47,13 +47,13 @@ DeleteOutcome ShellOperations::DeleteFileOrRecycle(const std::string& path, Dele
   return OutcomeOf(desktop_.MoveToTrash(path).status);
 }
 
-bool ShellOperations::CopyPictureToClipboard(Widget::NativeHandle owner, const PixelBytes& bgra,
-                                             uint32_t width, uint32_t height) {
+bool ShellOperations::CopyPictureToClipboard(Widget::NativeHandle owner,
+                                             const std::shared_ptr<const LoadedPicture>& picture) {
   if (testMode_) {
-    Trace("clipboard picture " + std::to_string(width) + "x" + std::to_string(height));
+    Trace("clipboard picture " + std::to_string(picture->width) + "x" + std::to_string(picture->height));
     return true;
   }
-  std::vector<Widget::Input::EncodedImage> encodings = ClipboardEncodings(bgra, width, height);
+  std::vector<Widget::Input::EncodedImage> encodings = EncodeOffTheLoop(owner, picture);
   if (encodings.empty()) return false;
   return Widget::Input::Clipboard().PutEncodedImage(owner, std::move(encodings));
 }

@@ -4,10 +4,9 @@
 // user's Trash, clipboard, file manager and background alone.
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/imaging/pixel_memory.h"
 #include "widget/links.h"
 
 namespace Quarlo::Platform {
@@ -15,6 +14,8 @@ class IDesktopShell;
 }
 
 namespace Quarlo::View {
+
+struct LoadedPicture;
 
 enum class DeleteOutcome : int32_t {
   Deleted = 0,  // removed for good
@@ -33,9 +34,10 @@ class ShellOperations {
   // Delete and DeletePermanently. In test mode the file is removed for good in both modes (after the
   // trace line "delete PATH recycle" or "... permanent"), so that a test's own files do not fill the Trash.
   DeleteOutcome DeleteFileOrRecycle(const std::string& path, DeleteMode mode);
-  // CopyImage: straight-alpha PNG and BMP of premultiplied BGRA pixels in one clipboard offer.
-  bool CopyPictureToClipboard(Widget::NativeHandle owner, const Imaging::PixelBytes& bgra, uint32_t width,
-                              uint32_t height);
+  // CopyImage: the first frame of a picture ClipboardStatusOf finds Ready, as straight-alpha PNG and BMP
+  // in one clipboard offer, encoded off the user-interface thread (EncodeOffTheLoop).
+  bool CopyPictureToClipboard(Widget::NativeHandle owner,
+                              const std::shared_ptr<const LoadedPicture>& picture);
   // CopyPath: UTF-8 text.
   bool CopyTextToClipboard(Widget::NativeHandle owner, const std::string& text);
   void ShowInFileManager(const std::string& path);

@@ -11,6 +11,9 @@ struct ConvertOptions;
 
 // The highest number UniqueName tries.
 inline constexpr int kMaxUniqueNumber = 99999;
+// A name UniqueName found free may be taken by another program before the file is made there; a few
+// fresh looks settle it.
+inline constexpr int kFreeNameAttempts = 3;
 
 // A path in folder for name that names nothing yet (no file, folder or link): name itself, else
 // "stem (n).ext" for n = 2, 3, ... The extension is the text from the last dot, unless that dot is

@@ -1,8 +1,11 @@
 #include "core/settings/settings.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <system_error>
 #include <variant>
 
 #include "core/text/decimal_text.h"
@@ -223,21 +226,45 @@ bool WriteKeys(const HiveKey& key, const Settings& settings) {
   return ok;
 }
 
+// A stored bookmark cut after its location: the location, and the item, a TAB and added.
+struct StoredParts {
+  std::string_view location, rest;
+};
+
+// The location ends at the first TAB, or, in the form that opens with a TAB, is as long as the decimal
+// number before the next TAB says and is followed by a TAB. Nothing for a damaged entry.
+std::optional<StoredParts> SplitLocation(std::string_view text) {
+  if (!text.starts_with('\t')) {
+    const size_t tab = text.find('\t');
+    if (tab == std::string_view::npos) return std::nullopt;
+    return StoredParts{text.substr(0, tab), text.substr(tab + 1)};
+  }
+  text.remove_prefix(1);
+  size_t length = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), length);
+  const size_t digits = size_t(end - text.data());
+  if (error != std::errc() || digits == 0 || digits >= text.size() || text[digits] != '\t')
+    return std::nullopt;
+  text.remove_prefix(digits + 1);
+  if (length >= text.size() || text[length] != '\t') return std::nullopt;
+  return StoredParts{text.substr(0, length), text.substr(length + 1)};
+}
+
 }  // namespace
 
 std::string FormatBookmark(const Bookmark& bookmark) {
-  return bookmark.location + '\t' + bookmark.item + '\t' + std::to_string(bookmark.added);
+  const std::string rest = bookmark.item + '\t' + std::to_string(bookmark.added);
+  if (bookmark.location.find('\t') == std::string::npos) return bookmark.location + '\t' + rest;
+  return '\t' + std::to_string(bookmark.location.size()) + '\t' + bookmark.location + '\t' + rest;
 }
 
 std::optional<Bookmark> ParseBookmark(std::string_view text) {
-  size_t first = text.find('\t');
-  size_t last = text.rfind('\t');
-  if (first == std::string_view::npos || first == last || first == 0) return std::nullopt;
-  Bookmark bookmark;
-  bookmark.location = std::string(text.substr(0, first));
-  bookmark.item = std::string(text.substr(first + 1, last - first - 1));
-  bookmark.added = ReadDecimal(text.substr(last + 1));
-  return bookmark;
+  const std::optional<StoredParts> parts = SplitLocation(text);
+  if (!parts || parts->location.empty()) return std::nullopt;
+  const size_t last = parts->rest.rfind('\t');
+  if (last == std::string_view::npos) return std::nullopt;
+  return Bookmark{std::string(parts->location), std::string(parts->rest.substr(0, last)),
+                  ReadDecimal(parts->rest.substr(last + 1))};
 }
 
 Settings Settings::Load(Platform::Hive& hive, const std::string& keyPath) {

@@ -32,13 +32,16 @@ struct Bookmark {
   bool operator==(const Bookmark&) const = default;
 };
 
-// The stored form of a bookmark: location, TAB, item, TAB, added in decimal.
+// The stored form of a bookmark: location, TAB, item, TAB, added in decimal. A location holding a TAB
+// (legal in Linux names) is stored behind its length in bytes instead: TAB, the length in decimal, TAB,
+// location, TAB, item, TAB, added. That form opens with a TAB, which no other stored bookmark does (their
+// location is never empty), so bookmarks stored in the first form keep their meaning.
 std::string FormatBookmark(const Bookmark& bookmark);
 
-// Reads a stored bookmark. The location ends at the first TAB and the item at the last one, so an
-// item holding a TAB (legal in Linux names) survives; the text after the last TAB is read as a
-// decimal number (leading white space and a sign accepted, reading stops at the first other
-// character, no digits give 0). Without two TABs or with an empty location: nothing.
+// Reads a stored bookmark of either form. The item ends at the last TAB, so an item holding a TAB
+// survives; the text after the last TAB is read as a decimal number (leading white space and a sign
+// accepted, reading stops at the first other character, no digits give 0). Without two TABs, with an
+// empty location, or with a length that does not end at a TAB: nothing.
 std::optional<Bookmark> ParseBookmark(std::string_view text);
 
 inline constexpr size_t kMaxRecent = 12;

@@ -35,12 +35,12 @@ class Writer {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeBmpFile(const uint8_t* bgra, uint32_t width, uint32_t height, bool hasAlpha) {
+std::vector<uint8_t> EncodeBmpFile(const StraightRows& rows, uint32_t width, uint32_t height, bool hasAlpha) {
   const uint32_t bytesPerPixel = hasAlpha ? 4 : 3;
   const uint64_t rowBytes = (uint64_t(width) * bytesPerPixel + 3) / 4 * 4;
   const uint32_t headerSize = kFileHeaderSize + (hasAlpha ? kV5HeaderSize : kInfoHeaderSize);
   const uint64_t fileSize = headerSize + rowBytes * height;
-  if (fileSize > std::numeric_limits<uint32_t>::max() ||
+  if (width < 1 || height < 1 || fileSize > std::numeric_limits<uint32_t>::max() ||
       width > uint32_t(std::numeric_limits<int32_t>::max()) ||
       height > uint32_t(std::numeric_limits<int32_t>::max()))
     return {};
@@ -75,7 +75,8 @@ std::vector<uint8_t> EncodeBmpFile(const uint8_t* bgra, uint32_t width, uint32_t
   const size_t start = out.size();
   out.resize(size_t(fileSize));
   for (uint32_t y = 0; y < height; ++y) {
-    const uint8_t* from = bgra + size_t(height - 1 - y) * width * 4;
+    const uint8_t* from = rows(height - 1 - y);
+    if (!from) return {};
     uint8_t* to = out.data() + start + size_t(y) * rowBytes;
     if (hasAlpha) {
       std::memcpy(to, from, size_t(width) * 4);

@@ -13,7 +13,7 @@ namespace Quarlo::Imaging {
 std::vector<uint8_t> EncodeJpegFile(const uint8_t* bgra, uint32_t width, uint32_t height,
                                     const EncodeSettings& settings);
 // Straight BGRA; written without alpha when hasAlpha is false.
-std::vector<uint8_t> EncodePngFile(const uint8_t* bgra, uint32_t width, uint32_t height, bool hasAlpha,
+std::vector<uint8_t> EncodePngFile(const StraightRows& rows, uint32_t width, uint32_t height, bool hasAlpha,
                                    const EncodeSettings& settings);
 std::vector<uint8_t> EncodeWebpFile(const uint8_t* bgra, uint32_t width, uint32_t height,
                                     const EncodeSettings& settings);
@@ -22,6 +22,9 @@ std::vector<uint8_t> EncodeTiffFile(const uint8_t* bgra, uint32_t width, uint32_
 // Straight BGRA; modified in place (alpha is cut to 0 or 255 at one half before the palette is made).
 std::vector<uint8_t> EncodeGifFile(uint8_t* bgra, uint32_t width, uint32_t height, bool hasAlpha);
 // Straight BGRA with alpha as 32 bits, or opaque BGRA as 24 bits.
-std::vector<uint8_t> EncodeBmpFile(const uint8_t* bgra, uint32_t width, uint32_t height, bool hasAlpha);
+std::vector<uint8_t> EncodeBmpFile(const StraightRows& rows, uint32_t width, uint32_t height, bool hasAlpha);
+
+// The rows of width × height BGRA pixels held in one buffer.
+StraightRows RowsOf(const uint8_t* bgra, uint32_t width);
 
 }  // namespace Quarlo::Imaging

@@ -14,7 +14,7 @@ std::vector<uint8_t> EncodeStraight(uint8_t* bgra, uint32_t width, uint32_t heig
                                     const EncodeSettings& settings) {
   switch (settings.format) {
     case EncodedFormat::Png:
-      return EncodePngFile(bgra, width, height, hasAlpha, settings);
+      return EncodePngFile(RowsOf(bgra, width), width, height, hasAlpha, settings);
     case EncodedFormat::WebP:
       return EncodeWebpFile(bgra, width, height, settings);
     case EncodedFormat::Tiff:
@@ -22,7 +22,7 @@ std::vector<uint8_t> EncodeStraight(uint8_t* bgra, uint32_t width, uint32_t heig
     case EncodedFormat::Gif:
       return EncodeGifFile(bgra, width, height, hasAlpha);
     case EncodedFormat::Bmp:
-      return EncodeBmpFile(bgra, width, height, true);
+      return EncodeBmpFile(RowsOf(bgra, width), width, height, true);
     case EncodedFormat::Jpeg:
       break;
   }
@@ -30,6 +30,26 @@ std::vector<uint8_t> EncodeStraight(uint8_t* bgra, uint32_t width, uint32_t heig
 }
 
 }  // namespace
+
+StraightRows RowsOf(const uint8_t* bgra, uint32_t width) {
+  return [bgra, width](uint32_t y) { return bgra + size_t(y) * width * 4; };
+}
+
+std::vector<uint8_t> EncodePngRows(uint32_t width, uint32_t height, bool hasAlpha, const StraightRows& rows) {
+  try {
+    return EncodePngFile(rows, width, height, hasAlpha, EncodeSettings{});
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
+
+std::vector<uint8_t> EncodeBmpRows(uint32_t width, uint32_t height, bool hasAlpha, const StraightRows& rows) {
+  try {
+    return EncodeBmpFile(rows, width, height, hasAlpha);
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+}
 
 void Unpremultiply(uint8_t* bgra, size_t count) {
   for (size_t i = 0; i < count; ++i, bgra += 4) {
@@ -63,7 +83,7 @@ std::vector<uint8_t> EncodePicture(PixelBytes pixels, uint32_t width, uint32_t h
       if (hasAlpha) CompositeOverWhite(pixels.data(), count);  // opaque pixels are their own composite
       if (settings.format == EncodedFormat::Jpeg)
         return EncodeJpegFile(pixels.data(), width, height, settings);
-      return EncodeBmpFile(pixels.data(), width, height, false);
+      return EncodeBmpFile(RowsOf(pixels.data(), width), width, height, false);
     }
     Unpremultiply(pixels.data(), count);
     return EncodeStraight(pixels.data(), width, height, hasAlpha, settings);

@@ -5,6 +5,7 @@
 // format stores: straight alpha, or colours composited over white where the format has no alpha.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -35,6 +36,17 @@ struct EncodeSettings {
 // BGRA, stride width × 4) are consumed: they are made straight or composited in place.
 std::vector<uint8_t> EncodePicture(PixelBytes pixels, uint32_t width, uint32_t height,
                                    const EncodeSettings& settings);
+
+// Row y (0 at the top) of a picture as straight BGRA, width × 4 bytes, valid until the next call; rows
+// may be asked for in any order. Null stops the encoding, which then gives nothing.
+using StraightRows = std::function<const uint8_t*(uint32_t y)>;
+
+// The PNG (without metadata) and the BMP that EncodePicture makes, from a picture's rows: for a caller
+// that holds the pixels in pieces and can spare no whole copy of them (the clipboard's copy of a huge
+// picture). hasAlpha: some alpha byte is below 255; without, the PNG is RGB and the BMP 24-bit. Empty
+// on the failures EncodePicture has, and when rows stops.
+std::vector<uint8_t> EncodePngRows(uint32_t width, uint32_t height, bool hasAlpha, const StraightRows& rows);
+std::vector<uint8_t> EncodeBmpRows(uint32_t width, uint32_t height, bool hasAlpha, const StraightRows& rows);
 
 // Turns count premultiplied BGRA pixels straight, in place: a colour byte c of a pixel with alpha a
 // strictly between 0 and 255 becomes min((c × 255 + a / 2) / a, 255).

@@ -33,7 +33,7 @@ struct Session {
   Session& operator=(const Session&) = delete;
 };
 
-bool Write(Session& s, const uint8_t* bgra, uint32_t width, uint32_t height, bool hasAlpha,
+bool Write(Session& s, const StraightRows& rows, uint32_t width, uint32_t height, bool hasAlpha,
            const EncodeSettings& settings, std::vector<uint8_t>& out) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_set_write_fn(s.png, &out, AppendBytes, NoFlush);
@@ -50,21 +50,24 @@ bool Write(Session& s, const uint8_t* bgra, uint32_t width, uint32_t height, boo
   png_set_bgr(s.png);
   // The fourth byte of each pixel is dropped when the picture is written without alpha.
   if (!hasAlpha) png_set_filler(s.png, 0, PNG_FILLER_AFTER);
-  for (uint32_t y = 0; y < height; ++y)
-    png_write_row(s.png, const_cast<png_bytep>(bgra + size_t(y) * width * 4));
+  for (uint32_t y = 0; y < height; ++y) {
+    const uint8_t* row = rows(y);
+    if (!row) png_error(s.png, "stopped");
+    png_write_row(s.png, const_cast<png_bytep>(row));
+  }
   png_write_end(s.png, nullptr);
   return true;
 }
 
 }  // namespace
 
-std::vector<uint8_t> EncodePngFile(const uint8_t* bgra, uint32_t width, uint32_t height, bool hasAlpha,
+std::vector<uint8_t> EncodePngFile(const StraightRows& rows, uint32_t width, uint32_t height, bool hasAlpha,
                                    const EncodeSettings& settings) {
-  if (width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) return {};
+  if (width < 1 || height < 1 || width > PNG_UINT_31_MAX || height > PNG_UINT_31_MAX) return {};
   Session s;
   if (!s.info) return {};
   std::vector<uint8_t> out;
-  if (!Write(s, bgra, width, height, hasAlpha, settings, out)) return {};
+  if (!Write(s, rows, width, height, hasAlpha, settings, out)) return {};
   return out;
 }
 

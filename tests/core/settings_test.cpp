@@ -358,6 +358,48 @@ TEST(BookmarkTest, StoredFormParses) {
   EXPECT_EQ(ParseBookmark(FormatBookmark(negative)), negative);
 }
 
+// A folder or archive path may hold a TAB, which the stored form uses between its parts: such a
+// bookmark is stored with the length of its location in front (a form that opens with a TAB, which no
+// stored bookmark ever did), and every other bookmark is stored as it always was.
+TEST(BookmarkTest, LocationsWithTabsRoundTrip) {
+  const Bookmark cases[] = {
+      {"/pics/tab\there", "/pics/tab\there/a.jpg", 133497000000000000},
+      {"/comics/\tbook\t.cbz", "ch\t1/p.png", -3},
+      {"\t", "\t", 0},
+      {"/a\t\t", "/a\t\t/b\tc.jpg\t", 7},
+  };
+  for (const Bookmark& bookmark : cases) {
+    SCOPED_TRACE(bookmark.location);
+    EXPECT_EQ(ParseBookmark(FormatBookmark(bookmark)), bookmark);
+  }
+  EXPECT_EQ(FormatBookmark({"/pics/tab\there", "x.jpg", 5}), "\t14\t/pics/tab\there\tx.jpg\t5");
+  EXPECT_EQ(FormatBookmark({"/pics", "/pics/a\tb.jpg", 5}), "/pics\t/pics/a\tb.jpg\t5");
+  const struct {
+    std::string text;
+    std::optional<Bookmark> expected;
+  } stored[] = {
+      {"\t2\t/a\tb\t1", Bookmark{"/a", "b", 1}},
+      {"\t3\t/a\tb\t1", std::nullopt},   // the location's length runs past its TAB
+      {"\t99\t/a\tb\t1", std::nullopt},  // past the text
+      {"\t0\t\tb\t1", std::nullopt},     // an empty location
+      {"\t2\t/a\tb", std::nullopt},      // no TAB before added
+      {"\t+2\t/a\tb\t1", std::nullopt},
+      {"\t\t/a\tb\t1", std::nullopt},
+      {"\t99999999999999999999\t/a\tb\t1", std::nullopt},
+  };
+  for (const auto& entry : stored) {
+    SCOPED_TRACE(entry.text);
+    EXPECT_EQ(ParseBookmark(entry.text), entry.expected);
+  }
+}
+
+TEST_F(SettingsTest, BookmarksOfFoldersWithTabsSurviveASaveAndALoad) {
+  Settings settings;
+  settings.bookmarks = {{"/pics/tab\there", "/pics/tab\there/a.jpg", 2}, {"/pics", "/pics/b.jpg", 1}};
+  ASSERT_TRUE(settings.Save(*hive_, kKeyPath));
+  EXPECT_EQ(Load().bookmarks, settings.bookmarks);
+}
+
 TEST_F(SettingsTest, BookmarksLoadValidEntriesUpToFiveHundred) {
   HiveStrings stored = {"broken entry", "/x\t/x/0.jpg\t1"};
   for (int i = 1; i <= 510; ++i)

@@ -10,6 +10,7 @@
 
 #include "core/paths.h"
 #include "fileops/convert_job.h"
+#include "fileops/plain_file_system.h"
 #include "platform/imaging/embedded_metadata.h"
 #include "platform/imaging/exif.h"
 #include "support/fixture_pictures.h"
@@ -118,6 +119,81 @@ TEST(ConvertOneTest, ReplacesOtherFilesOnlyWhenAsked) {
   EXPECT_EQ(c.Load("photo.jpg")->width, 8);
 }
 
+// With "Replace files with the same name" a run still never writes over a picture it reads nor over a
+// copy it made before: photo.png's JPEG would be photo.jpg, another picture of the run, and photo.gif's
+// would replace photo.png's. Such copies take the next numbered name, and every picture counts.
+TEST(ConvertOneTest, ARunNeverWritesOverItsOwnPicturesOrItsEarlierCopies) {
+  const std::vector<uint8_t> jpeg = Fx::EncodeJpeg(Fx::RgbaImage::Photo(12, 8));
+  const std::vector<uint8_t> png = Fx::EncodePng(Fx::RgbaImage::Filled(6, 4, 1, 2, 3));
+  Fx::TestGif animation;
+  animation.width = 5;
+  animation.height = 3;
+  animation.frames = {Fx::FilledGifFrame(0, 0, 5, 3, Fx::kGifGreen)};
+  const std::vector<uint8_t> gif = Fx::EncodeGif(animation);
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> pictures;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"another picture of the run",
+       {{"photo.png", png}, {"photo.jpg", jpeg}},
+       {"photo (2).jpg", "photo (3).jpg", "photo.jpg", "photo.png"}},
+      {"an earlier copy", {{"photo.png", png}, {"photo.gif", gif}},
+       {"photo (2).jpg", "photo.gif", "photo.jpg", "photo.png"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Converter run;
+    run.job.options.overwrite = true;
+    for (const auto& [name, bytes] : c.pictures) run.job.items.push_back(FileItem(run.Add(name, bytes)));
+    RunConvertItems(run.job, {});
+    EXPECT_EQ(run.job.converted.load(), c.pictures.size());
+    for (const auto& [name, bytes] : c.pictures) EXPECT_EQ(FileBytes(run.folder.At(name)), bytes) << name;
+    EXPECT_EQ(Quarlo::Test::NamesIn(run.folder.Path()), c.expected);
+  }
+}
+
+// Entries of one name in different folders of an archive are copies of their own beside it; a file of
+// that name that is no picture of the run is replaced, as asked.
+TEST(ConvertOneTest, ArchiveEntriesOfOneNameInTwoFoldersKeepBothCopies) {
+  Converter c;
+  Fx::ZipTestEntry first, second;
+  first.name = "ch1/001.png";
+  first.data = Fx::EncodePng(Fx::RgbaImage::Filled(12, 10, 1, 2, 3));
+  second.name = "ch2/001.png";
+  second.data = Fx::EncodePng(Fx::RgbaImage::Filled(7, 5, 1, 2, 3));
+  const std::string archive =
+      c.folder.AddFile("book.cbz", std::span<const uint8_t>(Fx::BuildZip({first, second}).bytes));
+  c.folder.AddFile("001.jpg", "older");
+  OpenedSource opened = OpenSource(archive, "");
+  ASSERT_TRUE(opened.outcome.succeeded);
+  c.job.items = opened.list.items;
+  c.job.reader = opened.list.reader;
+  c.job.archivePath = archive;
+  c.job.options.overwrite = true;
+  RunConvertItems(c.job, {});
+  EXPECT_EQ(c.job.converted.load(), 2u);
+  EXPECT_EQ(c.Load("001.jpg")->width, 12);
+  EXPECT_EQ(c.Load("001 (2).jpg")->width, 7);
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()),
+            (std::vector<std::string>{"001 (2).jpg", "001.jpg", "book.cbz"}));
+}
+
+// Some FUSE mounts and network shares have neither renameat2's no-replace flag nor hard links: without
+// "Replace" the copies still get their names, numbered beside a file already there.
+TEST(ConvertOneTest, PicturesConvertWithoutTheNoReplaceFlagAndHardLinks) {
+  Converter c;
+  const std::string source = c.Add("photo.png", Fx::EncodePng(Fx::RgbaImage::Filled(8, 8, 9, 9, 9)));
+  c.folder.AddFile("photo.jpg", "older");
+  Testing::PlainFileSystem plain;
+  ASSERT_TRUE(c.Convert(source));
+  ASSERT_TRUE(c.Convert(source));
+  EXPECT_EQ(Quarlo::Test::FileContent(c.folder.At("photo.jpg")), "older");
+  EXPECT_EQ(c.Load("photo (3).jpg")->width, 8);
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()),
+            (std::vector<std::string>{"photo (2).jpg", "photo (3).jpg", "photo.jpg", "photo.png"}));
+}
+
 TEST(ConvertOneTest, AnAnimatedGifGivesItsFirstFrameOnItsScreen) {
   Converter c;
   Fx::TestGif gif;
@@ -147,6 +223,20 @@ TEST(ConvertOneTest, AVeryWidePictureFailsAsWebpAndWorksAsPng) {
   EXPECT_EQ(out->width, 20000);
   EXPECT_EQ(out->height, 100);
   EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()), (std::vector<std::string>{"strip (2).png", "strip.png"}));
+}
+
+// Resizing by up to 1,000 % could ask for tens of gigabytes: a copy larger than the viewer opens
+// (400 megapixels; here 20,010 × 20,000) fails as a picture of the run, and nothing is written.
+TEST(ConvertOneTest, ACopyAboveThePictureLimitFails) {
+  Converter c;
+  const std::string source = c.Add("small.png", Fx::EncodePng(Fx::RgbaImage::Filled(2001, 2000, 9, 9, 9)));
+  c.job.options.resize = ConvertResize::Percentage;
+  c.job.options.percent = 1000;
+  c.job.items = {FileItem(source)};
+  RunConvertItems(c.job, {});
+  EXPECT_EQ(c.job.failed.load(), 1u);
+  EXPECT_EQ(c.job.FirstFailure(), "small.png");
+  EXPECT_EQ(Quarlo::Test::NamesIn(c.folder.Path()), std::vector<std::string>{"small.png"});
 }
 
 TEST(ConvertOneTest, ExifOrientationIsResetOnlyWhenThePixelsWereTurned) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "core/text/strings.h"
 #include "fileops/clipboard_picture.h"
 #include "fileops/file_test_viewer.h"
+#include "fileops/plain_file_system.h"
 #include "fileops/shell_operations.h"
 #include "support/fixture_pictures.h"
 #include "support/headless_file_picker.h"
@@ -97,6 +99,16 @@ class FileCommandsTest : public ::testing::Test {
   }
 
   void Run(FileCommand command) { RunFileCommand(viewer, command, operations); }
+
+  // What a drop or a second start does while a command's dialog is open: the window opens a list anew
+  // (here the folder again, with a.jpg's new neighbour aa.jpg, or another folder), and the old list's
+  // items are gone.
+  void ReplaceList(bool sameFolder) {
+    const std::string opened = sameFolder ? folder.Path() : folder.AddFolder("elsewhere");
+    folder.AddFile(sameFolder ? "aa.jpg" : "elsewhere/x.jpg");
+    viewer.list = OpenSource(opened, "").list;
+    viewer.current = 0;
+  }
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
@@ -193,6 +205,24 @@ TEST_F(FileCommandsTest, WithoutATrashTheDeleteAsksBeforeDeletingForGood) {
   EXPECT_EQ(viewer.removed, std::vector<size_t>{1});
 }
 
+// The list may change while the question is open: the picture asked about is deleted, and the item that
+// leaves the list is that picture's, wherever it now is, or none when the list holds it no more.
+TEST_F(FileCommandsTest, ADeleteTakesOutThePictureAskedAboutWhenTheListChangedMeanwhile) {
+  for (bool sameFolder : {true, false}) {
+    SCOPED_TRACE(sameFolder);
+    OpenFolder();
+    viewer.current = *IndexOf(viewer.list, folder.At("b.jpg"));
+    DialogScript script({[&](W::Window& dialog) {
+      ReplaceList(sameFolder);
+      ClickButton("Move to Trash")(dialog);
+    }});
+    Run(FileCommand::Delete);
+    EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
+    EXPECT_EQ(Names(), sameFolder ? (std::vector<std::string>{"a.jpg", "aa.jpg", "c.jpg"})
+                                  : std::vector<std::string>{"x.jpg"});
+  }
+}
+
 TEST_F(FileCommandsTest, AFailedDeleteReportsAndKeepsThePicture) {
   OpenFolder();
   viewer.settings.confirmDelete = false;
@@ -252,6 +282,15 @@ TEST_F(FileCommandsTest, FolderPicturesGoToTheShellByTheirOwnPath) {
   EXPECT_EQ(W::Testing::TestClipboard().text, b);
   EXPECT_EQ(viewer.notices,
             (std::vector<std::string>{"Set as the desktop background.", "Copied to the clipboard."}));
+}
+
+// The Open with dialog runs a loop of its own, during which the list may change: the file it was asked
+// for is the one it opens.
+TEST_F(FileCommandsTest, OpenWithKeepsItsFileWhenTheListChangesWhileTheDialogIsOpen) {
+  OpenFolder();
+  shell.whileChoosing = [&] { ReplaceList(false); };
+  Run(FileCommand::OpenWith);
+  EXPECT_EQ(shell.calls, std::vector<std::string>{"open with " + folder.At("b.jpg")});
 }
 
 TEST_F(FileCommandsTest, FailuresOfThePathCopyAndTheBackgroundAreReported) {
@@ -362,13 +401,52 @@ TEST_F(FileCommandsTest, RenamingOntoAnotherPictureIsRefusedAndTheSameNameTouche
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
 }
 
+// The list may change while the dialog is open: the new name goes to the renamed picture's item,
+// wherever it now is.
+TEST_F(FileCommandsTest, ARenameRelabelsTheRenamedPictureWhenTheListChangedMeanwhile) {
+  OpenFolder();
+  DialogScript script({[&](W::Window& dialog) {
+    ReplaceList(true);
+    TypeAndOk("new.jpg")(dialog);
+  }});
+  Run(FileCommand::Rename);
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("new.jpg")), "b.jpg");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "aa.jpg", "new.jpg", "c.jpg"}));
+  EXPECT_EQ(viewer.list.items[2].path, folder.At("new.jpg"));
+}
+
 TEST_F(FileCommandsTest, ARenameThatFailsShowsTheSystemErrorNumber) {
   OpenFolder();
   const std::string path = folder.At("b.jpg");
   std::filesystem::remove(path);
-  EXPECT_EQ(ApplyRename(viewer, 1, path, "x.jpg"),
+  EXPECT_EQ(ApplyRename(viewer, path, "x.jpg"),
             "The file could not be renamed (error " + std::to_string(ENOENT) + ").");
   EXPECT_EQ(viewer.list.items[1].path, path);
+}
+
+// Some FUSE mounts and network shares have neither renameat2's no-replace flag nor hard links: a rename
+// and an album move work there all the same.
+TEST_F(FileCommandsTest, RenameAndAlbumMovesWorkWithoutTheNoReplaceFlagAndHardLinks) {
+  OpenFolder();
+  const std::string album = folder.AddFolder("Keep");
+  viewer.settings.albums[0] = album;
+  viewer.settings.albumMove = true;
+  Testing::PlainFileSystem plain;
+  std::vector<std::string> afterOk;
+  DialogScript script({[&](W::Window& dialog) {
+    TypeAndOk("new.jpg")(dialog);
+    afterOk = LabelTexts(dialog);
+    ClickButton("Cancel")(dialog);  // a dialog that stayed open on a failure is closed
+  }});
+  Run(FileCommand::Rename);
+  EXPECT_EQ(afterOk, std::vector<std::string>{"New name"});
+  EXPECT_EQ(Quarlo::Test::FileContent(folder.At("new.jpg")), "b.jpg");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "new.jpg", "c.jpg"}));
+  Run(FileCommand::AlbumCopy1);
+  EXPECT_EQ(Quarlo::Test::FileContent(album + "/new.jpg"), "b.jpg");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "c.jpg"}));
+  EXPECT_EQ(script.Shown().size(), 1u);
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), (std::vector<std::string>{"Keep", "a.jpg", "c.jpg"}));
 }
 
 // --- Album folders ---
@@ -395,6 +473,29 @@ TEST_F(FileCommandsTest, TheFirstAlbumCopyAsksForTheFolderAndTheSecondGetsANumbe
   const std::string trace = TraceText();
   EXPECT_NE(trace.find("album 2 " + album + "/b.jpg\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("album 2 " + album + "/b (2).jpg\n"), std::string::npos) << trace;
+}
+
+// The list may change while the album question and the folder picker are open: the picture the command
+// began with is sent, and after a move the item that leaves the list is that picture's, or none.
+TEST_F(FileCommandsTest, TheAlbumGetsThePictureTheCommandBeganWithWhenTheListChangedMeanwhile) {
+  for (bool sameFolder : {true, false}) {
+    SCOPED_TRACE(sameFolder);
+    OpenFolder();
+    viewer.current = *IndexOf(viewer.list, folder.At("b.jpg"));
+    const std::string album = folder.AddFolder(sameFolder ? "first" : "second");
+    viewer.settings.albums[0].clear();
+    viewer.settings.albumMove = true;
+    W::Testing::QueuePickerReply({W::PickerOutcome::Accepted, album});
+    DialogScript script({[&](W::Window& dialog) {
+      ReplaceList(sameFolder);
+      PressEnter()(dialog);
+    }});
+    Run(FileCommand::AlbumCopy1);
+    EXPECT_EQ(Quarlo::Test::FileContent(album + "/b.jpg"), "b.jpg");
+    EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
+    EXPECT_EQ(Names(), sameFolder ? (std::vector<std::string>{"a.jpg", "aa.jpg", "c.jpg"})
+                                  : std::vector<std::string>{"x.jpg"});
+  }
 }
 
 TEST_F(FileCommandsTest, DecliningTheAlbumQuestionOrThePickerSendsNothing) {
@@ -434,6 +535,33 @@ TEST_F(FileCommandsTest, AnAlbumMoveToAnotherFileSystemLosesNothing) {
   EXPECT_EQ(Quarlo::Test::FileContent(other.Path() + "/b.jpg"), "b.jpg");
   EXPECT_FALSE(std::filesystem::exists(folder.At("b.jpg")));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "c.jpg"}));
+}
+
+// A picture that is a symbolic link (here a relative one, which would point nowhere from the album)
+// reaches the album as the picture itself whether copied or moved; a move takes only the link out of
+// its folder, and the file it pointed at stays where it was.
+TEST_F(FileCommandsTest, AlbumsGetThePictureALinkPointsAtWhetherCopiedOrMoved) {
+  const std::string real = folder.AddFile("store/b-real.jpg", "picture");
+  const std::string pics = folder.AddFolder("pics");
+  ASSERT_EQ(symlink("../store/b-real.jpg", (pics + "/b.jpg").c_str()), 0);
+  folder.AddFile("pics/c.jpg", "c");
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move);
+    const std::string album = folder.AddFolder(move ? "albums/moved" : "albums/copied");
+    viewer.list = OpenSource(pics, "").list;
+    viewer.current = 0;
+    ASSERT_EQ(Names(), (std::vector<std::string>{"b.jpg", "c.jpg"}));
+    viewer.settings.albums[0] = album;
+    viewer.settings.albumMove = move;
+    Run(FileCommand::AlbumCopy1);
+    struct stat info {};
+    ASSERT_EQ(lstat((album + "/b.jpg").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(Quarlo::Test::FileContent(album + "/b.jpg"), "picture");
+    EXPECT_EQ(Quarlo::Test::FileContent(real), "picture");
+    EXPECT_EQ(Quarlo::Test::NamesIn(pics),
+              move ? std::vector<std::string>{"c.jpg"} : (std::vector<std::string>{"b.jpg", "c.jpg"}));
+  }
 }
 
 TEST_F(FileCommandsTest, AnAlbumFolderThatCannotBeWrittenReportsAndKeepsThePicture) {
@@ -537,6 +665,56 @@ TEST_F(FileCommandsTest, CopyImagePutsAStraightAlphaPngAndBmpOfTheWholeFrame) {
   EXPECT_EQ((std::vector<int>{red[0], red[1], red[2], red[3]}), (std::vector<int>{0, 0, 255, 128}));
 }
 
+// A picture near the clipboard's limit takes seconds to encode: that happens on a worker thread while
+// the window's loop runs on (it paints, and what was posted runs), with the window taking no input
+// meanwhile, as under a modal dialog.
+TEST_F(FileCommandsTest, CopyImageEncodesWhileTheWindowsLoopRunsOn) {
+  OpenFolder();
+  viewer.picture = TiledPicture();
+  std::optional<bool> inputDuringTheCopy;
+  W::Application::Instance().Post([&] { inputDuringTheCopy = viewer.owner.IsInputEnabled(); });
+  Run(FileCommand::CopyImage);
+  EXPECT_EQ(inputDuringTheCopy, std::optional<bool>(false));
+  EXPECT_TRUE(viewer.owner.IsInputEnabled());
+  EXPECT_EQ(viewer.notices, std::vector<std::string>{"Copied to the clipboard."});
+  EXPECT_EQ(W::Testing::TestClipboard().encodedImage.size(), 2u);
+}
+
+// The encoding ends as soon as it is told to stop (the program quits while a copy is encoded).
+TEST_F(FileCommandsTest, ARaisedStopEndsTheClipboardEncodingWithNothing) {
+  const PicturePtr picture = TiledPicture();
+  const std::atomic<bool> running{false}, stopped{true};
+  EXPECT_EQ(ClipboardEncodings(*picture, running).size(), 2u);
+  EXPECT_TRUE(ClipboardEncodings(*picture, stopped).empty());
+}
+
+// An opaque picture is copied as an RGB PNG and a 24-bit BMP, whose rows are padded to four bytes.
+TEST_F(FileCommandsTest, AnOpaquePictureIsCopiedWithoutAlpha) {
+  OpenFolder();
+  viewer.picture = Quarlo::Test::MakePicture({.width = 3,
+                                              .height = 2,
+                                              .tileSide = 2,
+                                              .painter = [](int32_t x, int32_t y, size_t, uint8_t* bgra) {
+                                                bgra[0] = uint8_t(x);
+                                                bgra[1] = uint8_t(y);
+                                                bgra[2] = 200;
+                                                bgra[3] = 255;
+                                              }});
+  Run(FileCommand::CopyImage);
+  const W::Input::EncodedImage* png = EncodingOf("image/png");
+  const W::Input::EncodedImage* bmp = EncodingOf("image/bmp");
+  ASSERT_TRUE(png && bmp);
+  uint32_t width = 0, height = 0;
+  const std::vector<uint8_t> rgba = PngRgba(png->bytes, width, height);
+  ASSERT_EQ(rgba.size(), 3u * 2 * 4);
+  EXPECT_EQ(png->bytes[25], PNG_COLOR_TYPE_RGB);  // the colour type in the header chunk
+  EXPECT_EQ((std::vector<int>{rgba[20], rgba[21], rgba[22], rgba[23]}), (std::vector<int>{200, 1, 2, 255}));
+  ASSERT_EQ(bmp->bytes.size(), 54u + 2 * 12);
+  EXPECT_EQ(bmp->bytes[28], 24);
+  const uint8_t* bottomRight = &bmp->bytes[54 + 2 * 3];
+  EXPECT_EQ((std::vector<int>{bottomRight[0], bottomRight[1], bottomRight[2]}), (std::vector<int>{2, 1, 200}));
+}
+
 TEST_F(FileCommandsTest, CopyImageRefusesPicturesNotReadyOrTooLarge) {
   OpenFolder();
   auto huge = std::make_shared<LoadedPicture>();
@@ -568,7 +746,7 @@ TEST_F(FileCommandsTest, TheClipboardLimitIsTwoHundredMillionPixels) {
   picture->width = 20'000;
   picture->height = 10'001;
   picture->frames.resize(1);
-  EXPECT_EQ(AssembleFirstFrame(picture.get()).status, ClipboardPictureStatus::TooLarge);
+  EXPECT_EQ(ClipboardStatusOf(picture.get()), ClipboardPictureStatus::TooLarge);
   EXPECT_EQ(kMaxClipboardPixels, 20'000ull * 10'000);
   // Exactly the limit is copied, one pixel more is not; sizes whose product overflows 32 bits are refused.
   const struct {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "fileops/file_writing.h"
+#include "fileops/plain_file_system.h"
 #include "support/special_folders.h"
 #include "support/temp_folder.h"
 
@@ -81,31 +82,33 @@ nlink_t LinksOf(const std::string& path) {
   return stat(path.c_str(), &info) == 0 ? info.st_nlink : 0;
 }
 
-// The way renames take on file systems without renameat2's no-replace flag, run here directly since the
-// test's own disk has the flag.
-TEST(FileMovesTest, TheLinkingFallbackRenamesTheFileButNeverReplacesOne) {
+// Where the file system has no renameat2 no-replace flag, renames take a hard link and then drop the old
+// name: a taken name still fails the link, and the file keeps its one inode.
+TEST(FileMovesTest, WithoutTheNoReplaceFlagARenameLinksButNeverReplaces) {
   Quarlo::Test::TempFolder folder;
   const std::string source = folder.AddFile("a.jpg", "picture");
   const ino_t inode = InodeOf(source);
   const std::string taken = folder.AddFile("b.jpg", "other");
-  EXPECT_EQ(RenameByLinking(source, taken), EEXIST);
+  Testing::PlainFileSystem noFlag(EINVAL, 0);
+  EXPECT_EQ(RenameNoReplace(source, taken), EEXIST);
   EXPECT_EQ(Quarlo::Test::FileContent(taken), "other");
   EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
   EXPECT_EQ(LinksOf(source), 1u);
 
-  ASSERT_EQ(RenameByLinking(source, folder.At("c.jpg")), 0);
+  ASSERT_EQ(RenameNoReplace(source, folder.At("c.jpg")), 0);
   EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), (std::vector<std::string>{"b.jpg", "c.jpg"}));
   EXPECT_EQ(InodeOf(folder.At("c.jpg")), inode);
   EXPECT_EQ(LinksOf(folder.At("c.jpg")), 1u);
 }
 
-TEST(FileMovesTest, TheLinkingFallbackWhoseOldNameCannotGoTakesTheNewNameBack) {
+TEST(FileMovesTest, ALinkedRenameWhoseOldNameCannotGoTakesTheNewNameBack) {
   Quarlo::Test::TempFolder folder;
   const std::string source = folder.AddFile("pics/a.jpg", "picture");
   const std::string album = folder.AddFolder("album");
   Quarlo::Test::LockedFolder locked(folder.At("pics"));
   if (!locked.Locked()) GTEST_SKIP() << "no way to make a folder read-only here";
-  EXPECT_NE(RenameByLinking(source, album + "/a.jpg"), 0);
+  Testing::PlainFileSystem noFlag(EINVAL, 0);
+  EXPECT_NE(RenameNoReplace(source, album + "/a.jpg"), 0);
   EXPECT_TRUE(Quarlo::Test::NamesIn(album).empty());
   EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
   EXPECT_EQ(LinksOf(source), 1u);
@@ -144,6 +147,36 @@ TEST(FileMovesTest, AMoveAcrossFileSystemsWhoseSourceCannotGoLeavesTheSourceAndN
   EXPECT_NE(MoveFileNoReplace(source, other.Path() + "/a.jpg"), 0);
   EXPECT_EQ(Quarlo::Test::FileContent(source), "picture");
   EXPECT_TRUE(Quarlo::Test::NamesIn(other.Path()).empty());
+}
+
+// Where a file system has neither the no-replace flag nor hard links, a rename claims the new name with
+// an empty file made exclusively and renames onto that: a taken name is still never replaced, and a
+// failed rename takes its claim back.
+TEST(FileMovesTest, WithoutTheNoReplaceFlagAndHardLinksRenamesClaimTheNameFirst) {
+  const struct {
+    int renameError, linkError;
+  } systems[] = {{EINVAL, EPERM}, {ENOSYS, EOPNOTSUPP}, {EOPNOTSUPP, ENOSYS}};
+  for (const auto& system : systems) {
+    SCOPED_TRACE(std::to_string(system.renameError) + " " + std::to_string(system.linkError));
+    Quarlo::Test::TempFolder folder;
+    const std::string source = folder.AddFile("a.jpg", "picture");
+    const ino_t inode = InodeOf(source);
+    const std::string taken = folder.AddFile("b.jpg", "other");
+    Testing::PlainFileSystem plain(system.renameError, system.linkError);
+    EXPECT_EQ(RenameNoReplace(source, taken), EEXIST);
+    EXPECT_EQ(Quarlo::Test::FileContent(taken), "other");
+    ASSERT_EQ(RenameNoReplace(source, folder.At("c.jpg")), 0);
+    EXPECT_EQ(InodeOf(folder.At("c.jpg")), inode);
+    EXPECT_EQ(RenameNoReplace(folder.At("gone.jpg"), folder.At("d.jpg")), ENOENT);
+    ASSERT_EQ(MoveFileNoReplace(folder.At("c.jpg"), folder.AddFolder("album") + "/c.jpg"), 0);
+    EXPECT_EQ(InodeOf(folder.At("album/c.jpg")), inode);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>("new"), 3);
+    EXPECT_TRUE(WriteReplacing(folder.At("e.jpg"), bytes, false).Ok());
+    EXPECT_EQ(WriteReplacing(taken, bytes, false).status, WriteStatus::Exists);
+    EXPECT_EQ(Quarlo::Test::FileContent(folder.At("e.jpg")), "new");
+    EXPECT_EQ(Quarlo::Test::FileContent(taken), "other");
+    EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), (std::vector<std::string>{"album", "b.jpg", "e.jpg"}));
+  }
 }
 
 }  // namespace

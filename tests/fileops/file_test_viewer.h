@@ -72,6 +72,8 @@ class ShellDouble : public Platform::IDesktopShell {
   Platform::TrashStatus trashStatus = Platform::TrashStatus::Trashed;
   bool wallpaperTaken = true;
   std::vector<std::string> calls;
+  // Runs while the Open with dialog would be open, whose loop lets anything else happen meanwhile.
+  std::function<void()> whileChoosing;
 
   // A trashed file really leaves its folder, as the desktop's Trash does.
   Platform::TrashResult MoveToTrash(const std::string& path) override {
@@ -81,7 +83,10 @@ class ShellDouble : public Platform::IDesktopShell {
   }
   void ShowItem(const std::string& path) override { calls.push_back("show " + path); }
   void ShowItemProperties(const std::string& path) override { calls.push_back("properties " + path); }
-  void OpenWith(void*, const std::string& path) override { calls.push_back("open with " + path); }
+  void OpenWith(void*, const std::string& path) override {
+    if (whileChoosing) whileChoosing();
+    calls.push_back("open with " + path);
+  }
   bool SetWallpaper(const std::string& path) override {
     calls.push_back("wallpaper " + path);
     return wallpaperTaken;

@@ -65,12 +65,19 @@ TEST(FileWritingTest, ATakenNameIsReplacedOnlyWhenAsked) {
   EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{"out.jpg"});
 }
 
-TEST(FileWritingTest, AFileOfTheTemporaryNameIsLeftAlone) {
+// A temporary file left behind by a crash, or another writer's, neither blocks a write nor is touched by
+// it: each write has a temporary name of its own.
+TEST(FileWritingTest, ALeftoverTemporaryFileNeitherBlocksAWriteNorIsTouched) {
   Quarlo::Test::TempFolder folder;
   const std::string theirs = folder.AddFile("out.jpg.quarloview-tmp", "someone's");
-  EXPECT_FALSE(WriteReplacing(folder.At("out.jpg"), Bytes("new"), true).Ok());
-  EXPECT_EQ(Quarlo::Test::FileContent(theirs), "someone's");
-  EXPECT_FALSE(std::filesystem::exists(folder.At("out.jpg")));
+  for (bool replace : {false, true}) {
+    SCOPED_TRACE(replace);
+    ASSERT_TRUE(WriteReplacing(folder.At("out.jpg"), Bytes(replace ? "newer" : "new"), replace).Ok());
+    EXPECT_EQ(Quarlo::Test::FileContent(folder.At("out.jpg")), replace ? "newer" : "new");
+    EXPECT_EQ(Quarlo::Test::FileContent(theirs), "someone's");
+    EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()),
+              (std::vector<std::string>{"out.jpg", "out.jpg.quarloview-tmp"}));
+  }
 }
 
 TEST(FileWritingTest, AFullDiskLeavesNoTemporaryFileAndKeepsTheOldFile) {
@@ -94,13 +101,15 @@ TEST(FileWritingTest, AFullDiskLeavesNoTemporaryFileAndKeepsTheOldFile) {
   EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{"out.jpg"});
 }
 
+// The temporary name does not lengthen the file's own: any name the disk takes can be written.
 TEST(FileWritingTest, MissingFoldersAndOverlongNamesFail) {
   Quarlo::Test::TempFolder folder;
   EXPECT_EQ(WriteReplacing(folder.At("gone/out.jpg"), Bytes("x"), false).status, WriteStatus::Failed);
-  const std::string longName = folder.At(std::string(250, 'n') + ".jpg");  // fits, but not with the suffix
-  EXPECT_EQ(WriteReplacing(longName, Bytes("x"), false).error, ENAMETOOLONG);
   EXPECT_EQ(WriteReplacing(folder.At(std::string(300, 'n')), Bytes("x"), false).error, ENAMETOOLONG);
   EXPECT_TRUE(Quarlo::Test::NamesIn(folder.Path()).empty());
+  const std::string longest = std::string(251, 'n') + ".jpg";
+  EXPECT_TRUE(WriteReplacing(folder.At(longest), Bytes("x"), false).Ok());
+  EXPECT_EQ(Quarlo::Test::NamesIn(folder.Path()), std::vector<std::string>{longest});
 }
 
 // Neither a new name nor a replaced one gets through, and the file already there stays as it was.

@@ -23,6 +23,7 @@ constexpr std::array kTargets = {
     FuzzTarget{"picture_metadata", PictureMetadataFuzz},
     FuzzTarget{"png_decoder", PngDecoderFuzz},
     FuzzTarget{"stream_archive", StreamArchiveFuzz},
+    FuzzTarget{"stored_bookmark", StoredBookmarkFuzz},
     FuzzTarget{"tiff_decoder", TiffDecoderFuzz},
     FuzzTarget{"webp_decoder", WebpDecoderFuzz},
     FuzzTarget{"zip_reader", ZipReaderFuzz},

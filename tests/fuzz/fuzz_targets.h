@@ -41,6 +41,7 @@ std::string LoadPictureFuzz(FuzzInput input);
 std::string PictureMetadataFuzz(FuzzInput input);
 std::string PngDecoderFuzz(FuzzInput input);
 std::string StreamArchiveFuzz(FuzzInput input);
+std::string StoredBookmarkFuzz(FuzzInput input);
 std::string TiffDecoderFuzz(FuzzInput input);
 std::string WebpDecoderFuzz(FuzzInput input);
 std::string ZipReaderFuzz(FuzzInput input);
