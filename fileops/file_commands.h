@@ -45,7 +45,7 @@ void RunFileCommand(ViewerLink& viewer, FileCommand command, ShellOperations& sh
 struct CurrentItem {
   PictureItem item;
   std::string location;               // the list's folder or archive
-  std::shared_ptr<ZipReader> reader;  // the archive's, for its entries' bytes
+  std::shared_ptr<ArchiveReader> reader;  // the archive's, for its entries' bytes
   bool inArchive = false;             // an archive entry: no file of its own
 };
 

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # Build tools
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  # The format check of every C++ file (clang-format 14)
+  clang-format-14
   # Windowing, drawing and text
   libgtk-3-dev libcairo2-dev libpango1.0-dev libicu-dev libfmt-dev
   # Codecs, colour and metadata

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the address and undefined-behaviour sanitizers,
-# checks the include rules and runs every test; the end-to-end tests start their own Xvfb.
+# checks the include rules and the formatting of every C++ file, and runs every test; the end-to-end tests
+# start their own Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/check-includes.sh
+scripts/check-format.sh
 
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARLO_SANITIZE=ON
