@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "core/sources/file_time.h"
 #include "core/paths.h"
+#include "core/sources/file_time.h"
 #include "core/sources/picture_list.h"
 
 namespace App {

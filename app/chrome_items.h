@@ -28,7 +28,7 @@ inline constexpr int32_t kMoreMenuId = 302;
 // The window's state as far as the chrome shows it.
 struct ChromeState {
   bool listOpen = false;
-  bool turnable = true;  // rotations and flips apply to what is shown (not in the strip)
+  bool turnable = true;    // rotations and flips apply to what is shown (not in the strip)
   bool listShown = false;  // the image list
   bool infoShown = false;  // the info panel
   bool slideShow = false;  // the slide show runs

@@ -8,8 +8,8 @@
 #include "app/surfaces/picture_area.h"
 #include "app/viewer_window.h"
 #include "core/env_switches.h"
-#include "core/settings/settings.h"
 #include "core/pictures/shared_thumbnail_load.h"
+#include "core/settings/settings.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
 #include "views/chrome.h"
@@ -179,7 +179,6 @@ void MainWindow::EscRule() {
     window_->RequestClose();
   }
 }
-
 
 bool MainWindow::OnClosed() {
   StopSlideshow();

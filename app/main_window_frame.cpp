@@ -28,7 +28,8 @@ std::unique_ptr<Widget> MainWindow::BuildFrame() {
   texts.sliderName = Text(TextId::GoToNumber);
   std::unique_ptr<EndCard> card = BuildEndCard();
   endCard_ = card.get();
-  std::unique_ptr<Widget> frame = chrome_->BuildFrame(area_->Build(), BuildInfoPanel(), std::move(card), texts);
+  std::unique_ptr<Widget> frame =
+      chrome_->BuildFrame(area_->Build(), BuildInfoPanel(), std::move(card), texts);
   area_->ApplySettings();
   return frame;
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "app/main_window.h"
-#include "core/paths.h"
 #include "app/surfaces/picture_area.h"
+#include "core/paths.h"
 
 namespace App {
 

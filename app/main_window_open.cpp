@@ -8,10 +8,10 @@
 #include "app/main_window.h"
 #include "app/recent_sources.h"
 #include "app/surfaces/picture_area.h"
-#include "core/sources/archive_open.h"
 #include "core/launch_timeline.h"
 #include "core/paths.h"
 #include "core/settings/settings.h"
+#include "core/sources/archive_open.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
 

@@ -1,7 +1,7 @@
 // The Settings command: the settings dialog over the window, then what OK changed applied in order: new
-// decode options decode the shown pictures anew, a fit mode or a layout take effect as their commands do, the two-page
-// options show the spread again with its zoom, a language or theme rebuild the window, and everything else
-// reaches the views, the tool bar and the bars.
+// decode options decode the shown pictures anew, a fit mode or a layout take effect as their commands do, the
+// two-page options show the spread again with its zoom, a language or theme rebuild the window, and
+// everything else reaches the views, the tool bar and the bars.
 
 #include "app/main_window.h"
 #include "app/surfaces/picture_area.h"

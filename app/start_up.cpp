@@ -43,8 +43,9 @@ std::optional<int> Forward(SingleInstance& link, const CommandLine& line) {
   if (!line.command.empty()) return Delivered(link.Send({"command:" + line.command, {}}, kForwardTimeoutMs));
   if (!Quarlo::View::Settings::Load().singleWindow) return std::nullopt;
   // The desktop launched this start and waits for a window to appear: the running one appears for it.
-  const Quarlo::Widget::Kit::InstanceMessage request{line.path.empty() ? std::string("show") : "open:" + line.path,
-                                                     Quarlo::Widget::Kit::ActivationTokenOfThisStart()};
+  const Quarlo::Widget::Kit::InstanceMessage request{
+      line.path.empty() ? std::string("show") : "open:" + line.path,
+      Quarlo::Widget::Kit::ActivationTokenOfThisStart()};
   if (link.Send(request, kForwardTimeoutMs)) return kExitSucceeded;
   return std::nullopt;
 }
@@ -125,7 +126,9 @@ int RunStart(const CommandLine& line) {
   Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::WindowShown);
   Quarlo::View::Trace("started");
   if (shots) return RunScreenshots(Env().shots, line.path, window) ? kExitSucceeded : kExitShotsFailed;
-  if (link.IsPrimary()) link.SetOnCommand([&program](const Quarlo::Widget::Kit::InstanceMessage& message) { program.OnCommand(message); });
+  if (link.IsPrimary())
+    link.SetOnCommand(
+        [&program](const Quarlo::Widget::Kit::InstanceMessage& message) { program.OnCommand(message); });
   return Application::Instance().Run();
 }
 

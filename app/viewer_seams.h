@@ -1,10 +1,10 @@
 #pragma once
 // The narrow interfaces through which later features reach the viewer window: the file operations and the
 // converter (fileops/viewer_link.h), the bookmark commands (app/bookmark_host.h), and the settings
-// dialog's File types page (views/settings/file_type_access.h), which reaches the registration in fileops/. Each
-// adapter answers from the controller's state and carries out through its operations, so that the features'
-// own logic stays in their folders and never lands in MainWindow. Made for one command at a time, on the
-// stack.
+// dialog's File types page (views/settings/file_type_access.h), which reaches the registration in fileops/.
+// Each adapter answers from the controller's state and carries out through its operations, so that the
+// features' own logic stays in their folders and never lands in MainWindow. Made for one command at a time,
+// on the stack.
 
 #include <cstddef>
 #include <memory>

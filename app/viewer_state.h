@@ -8,8 +8,8 @@
 
 #include "app/surfaces/surface.h"
 #include "core/pictures/loaded_picture.h"
-#include "core/sources/picture_list.h"
 #include "core/settings/setting_choices.h"
+#include "core/sources/picture_list.h"
 #include "views/chrome.h"
 #include "widget/geometry.h"
 

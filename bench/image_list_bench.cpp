@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "core/pictures/picture_cache.h"
-#include "core/sources/picture_list.h"
 #include "core/pictures/shared_thumbnail_load.h"
+#include "core/sources/picture_list.h"
 #include "screen_surface.h"
 #include "support/fixture_pictures.h"
 #include "support/temp_folder.h"

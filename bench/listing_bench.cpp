@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <random>
 
-#include "core/text/natural_order.h"
 #include "core/sources/picture_list.h"
+#include "core/text/natural_order.h"
 #include "support/temp_folder.h"
 
 namespace {

@@ -13,10 +13,19 @@
 namespace Quarlo::View {
 namespace {
 
-constexpr std::array<const char*, static_cast<size_t>(LaunchMark::Count)> kNames = {
-    "main",         "settings-loaded", "listed",        "preview-decode-start", "preview-decoded",
-    "full-decode-start", "full-decoded", "display-open", "window-created",      "window-shown",
-    "first-paint",  "preview-painted", "full-picture-painted"};
+constexpr std::array<const char*, static_cast<size_t>(LaunchMark::Count)> kNames = {"main",
+                                                                                    "settings-loaded",
+                                                                                    "listed",
+                                                                                    "preview-decode-start",
+                                                                                    "preview-decoded",
+                                                                                    "full-decode-start",
+                                                                                    "full-decoded",
+                                                                                    "display-open",
+                                                                                    "window-created",
+                                                                                    "window-shown",
+                                                                                    "first-paint",
+                                                                                    "preview-painted",
+                                                                                    "full-picture-painted"};
 
 int64_t MonotonicNanoseconds() {
   timespec now{};

@@ -15,14 +15,14 @@ enum class LaunchMark : int32_t {
   Listed,              // the start path's folder or archive is listed
   PreviewDecodeStart,  // the loader began the first fitted preview
   PreviewDecoded,
-  FullDecodeStart,     // the loader began the first picture at full size
+  FullDecodeStart,  // the loader began the first picture at full size
   FullDecoded,
-  DisplayOpen,         // the toolkit is up: the display is open
+  DisplayOpen,  // the toolkit is up: the display is open
   WindowCreated,
   WindowShown,
-  FirstPaint,            // the window's first frame reached the screen
-  PreviewPainted,        // the first frame with a picture in it
-  FullPicturePainted,    // the first frame with a picture at full size
+  FirstPaint,          // the window's first frame reached the screen
+  PreviewPainted,      // the first frame with a picture in it
+  FullPicturePainted,  // the first frame with a picture at full size
   Count,
 };
 

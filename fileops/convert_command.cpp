@@ -1,8 +1,8 @@
 // The Convert images command, as the viewer window runs it.
 
 #include "core/paths.h"
-#include "core/sources/picture_list.h"
 #include "core/settings/settings.h"
+#include "core/sources/picture_list.h"
 #include "fileops/convert_dialog.h"
 #include "fileops/convert_job.h"
 #include "fileops/viewer_link.h"

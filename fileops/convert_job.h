@@ -24,8 +24,8 @@ struct ConvertSource {
   std::vector<PictureItem> items;
   size_t currentIndex = 0;
   std::shared_ptr<ArchiveReader> reader;  // archive sources only
-  std::string folder;                 // the folder's path, or the folder that holds the archive
-  std::string archivePath;            // the archive's own path; empty for a folder
+  std::string folder;                     // the folder's path, or the folder that holds the archive
+  std::string archivePath;                // the archive's own path; empty for a folder
   bool isArchive = false;
   DecodeOptions decode;  // ApplyOrientation and ColorManage as the settings say
 };

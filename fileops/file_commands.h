@@ -44,9 +44,9 @@ void RunFileCommand(ViewerLink& viewer, FileCommand command, ShellOperations& sh
 // is held across one.
 struct CurrentItem {
   PictureItem item;
-  std::string location;               // the list's folder or archive
+  std::string location;                   // the list's folder or archive
   std::shared_ptr<ArchiveReader> reader;  // the archive's, for its entries' bytes
-  bool inArchive = false;             // an archive entry: no file of its own
+  bool inArchive = false;                 // an archive entry: no file of its own
 };
 
 // The current item; nothing without an open list or with an index outside it.

@@ -5,8 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "core/text/natural_order.h"
 #include "core/paths.h"
+#include "core/text/natural_order.h"
 #include "fileops/file_writing.h"
 
 namespace Quarlo::View {

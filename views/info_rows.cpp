@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "core/text/code_page.h"
-#include "core/pictures/loaded_picture.h"
 #include "core/paths.h"
+#include "core/pictures/loaded_picture.h"
 #include "core/sources/picture_list.h"
+#include "core/text/code_page.h"
 #include "core/text/strings.h"
 
 namespace App {

@@ -306,7 +306,8 @@ void PictureView::MarkPaintForLaunch() const {
   using Quarlo::View::LaunchMark;
   Quarlo::View::MarkLaunch(LaunchMark::FirstPaint);
   if (pages_.empty()) return;
-  const bool full = std::none_of(pages_.begin(), pages_.end(), [](const PicturePtr& page) { return page->preview; });
+  const bool full =
+      std::none_of(pages_.begin(), pages_.end(), [](const PicturePtr& page) { return page->preview; });
   Quarlo::View::MarkLaunch(full ? LaunchMark::FullPicturePainted : LaunchMark::PreviewPainted);
 }
 

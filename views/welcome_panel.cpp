@@ -67,9 +67,10 @@ WelcomePanel::WelcomePanel(Actions actions, const std::string& openFileTip, cons
   buttons->AddChild(ActionButton(TextId::OpenFile, ButtonStyle::Accent, kOpenGlyph, openFileTip, [this] {
     if (actions_.openFile) actions_.openFile();
   }));
-  buttons->AddChild(ActionButton(TextId::OpenFolder, ButtonStyle::Standard, kFolderGlyph, openFolderTip, [this] {
-    if (actions_.openFolder) actions_.openFolder();
-  }));
+  buttons->AddChild(
+      ActionButton(TextId::OpenFolder, ButtonStyle::Standard, kFolderGlyph, openFolderTip, [this] {
+        if (actions_.openFolder) actions_.openFolder();
+      }));
   column->AddChild(std::move(buttons));
   auto hint = CentredLabel(Text(TextId::WelcomeDropHint), LabelStyle::Caption, false);
   hint->SetTone(TextTone::Secondary);

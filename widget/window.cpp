@@ -9,10 +9,10 @@
 #include "widget/access/events.h"
 #include "widget/canvas.h"
 #include "widget/events.h"
-#include "widget/utf_text.h"
 #include "widget/loop_backend.h"
 #include "widget/native_window.h"
 #include "widget/theme.h"
+#include "widget/utf_text.h"
 
 namespace Quarlo::Widget {
 namespace {

@@ -9,8 +9,8 @@
 #include <limits>
 #include <string>
 
-#include "app/surfaces/surface_host.h"
 #include "app/surfaces/shown_view_support.h"
+#include "app/surfaces/surface_host.h"
 #include "app/viewer_state.h"
 #include "app/window_defaults.h"
 #include "core/pictures/picture_cache.h"
@@ -67,8 +67,9 @@ std::unique_ptr<Widget> PagesSurface::Build() {
   view->SetFitMode(host_.SettingsRecord().fitMode);
   // A pan or a zoom changes only the zoom text.
   view->SetOnChanged([this] { host_.Changed(Change::Zoom); });
-  RouteViewInput(*view, host_, [this](const WheelEvent& event) { OnWheel(event); },
-                 [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
+  RouteViewInput(
+      *view, host_, [this](const WheelEvent& event) { OnWheel(event); },
+      [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
   view_ = view.get();
   return view;
 }
@@ -118,7 +119,8 @@ void PagesSurface::Page(int delta, bool startAtEnd) {
   if (!HasList()) return;
   const Pagination pages = CurrentPagination();
   const size_t current = host_.Current();
-  const std::optional<size_t> target = delta > 0 ? ForwardTarget(pages, current) : BackwardTarget(pages, current);
+  const std::optional<size_t> target =
+      delta > 0 ? ForwardTarget(pages, current) : BackwardTarget(pages, current);
   if (!target) {
     host_.EndReached(delta > 0);
   } else {
@@ -232,7 +234,8 @@ void PagesSurface::Present(std::vector<PicturePtr> pictures, bool reset, bool st
       failed_ = false;
       host_.ClearMessage();
     }
-    if (settings.pageMode == PageMode::TwoPages && settings.rightToLeft) std::reverse(kept.begin(), kept.end());
+    if (settings.pageMode == PageMode::TwoPages && settings.rightToLeft)
+      std::reverse(kept.begin(), kept.end());
     view_->SetPages(std::move(kept), static_cast<float>(settings.pageGap),
                     {.reset = reset, .atEnd = startAtEnd, .fromRight = false});
   }
@@ -350,7 +353,9 @@ SurfaceFacts PagesSurface::Facts() const {
   return facts;
 }
 
-void PagesSurface::Describe(const std::string& name, const std::string& place) { DescribeView(*view_, name, place); }
+void PagesSurface::Describe(const std::string& name, const std::string& place) {
+  DescribeView(*view_, name, place);
+}
 
 void PagesSurface::FillState(ViewerState& state) const {
   state.pages = view_->Pages();

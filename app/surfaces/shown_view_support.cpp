@@ -91,10 +91,11 @@ void RouteViewInput(ShownView& view, SurfaceHost& host,
     wheel(event);
     return true;
   });
-  view.SetOnClick([&host, click = std::move(click)](Point at, int clicks, Quarlo::Widget::PointerButton button) {
-    const HostEvent scope(host);
-    click(at, clicks, button);
-  });
+  view.SetOnClick(
+      [&host, click = std::move(click)](Point at, int clicks, Quarlo::Widget::PointerButton button) {
+        const HostEvent scope(host);
+        click(at, clicks, button);
+      });
   view.SetOnContextMenu([&host, &view](Point at) {
     const Quarlo::Widget::Rect screen = view.RectToScreen(Quarlo::Widget::Rect{at.x, at.y, 0, 0});
     host.ShowContextMenu(Point{screen.x, screen.y});

@@ -45,15 +45,18 @@ std::unique_ptr<Widget> StripSurface::Build() {
     OnStripChanged();
     host_.Changed(Change::Zoom);
   });
-  RouteViewInput(*view, host_, [this](const WheelEvent& event) { OnWheel(event); },
-                 [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
+  RouteViewInput(
+      *view, host_, [this](const WheelEvent& event) { OnWheel(event); },
+      [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
   view_ = view.get();
   return view;
 }
 
 bool StripSurface::HasList() const { return !host_.List().items.empty(); }
 
-bool StripSurface::Active() const { return host_.SettingsRecord().pageMode == Quarlo::View::PageMode::Webtoon; }
+bool StripSurface::Active() const {
+  return host_.SettingsRecord().pageMode == Quarlo::View::PageMode::Webtoon;
+}
 
 void StripSurface::ListOpened(bool keepPlace) {
   if (keepPlace) {
@@ -167,7 +170,9 @@ SurfaceFacts StripSurface::Facts() const {
   return facts;
 }
 
-void StripSurface::Describe(const std::string& name, const std::string& place) { DescribeView(*view_, name, place); }
+void StripSurface::Describe(const std::string& name, const std::string& place) {
+  DescribeView(*view_, name, place);
+}
 
 void StripSurface::FillState(ViewerState& state) const { state.stripZoom = view_->EffectiveZoom(); }
 

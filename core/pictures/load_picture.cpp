@@ -2,8 +2,8 @@
 #include <cmath>
 #include <new>
 
-#include "core/sources/file_kinds.h"
 #include "core/pictures/loaded_picture.h"
+#include "core/sources/file_kinds.h"
 #include "core/sources/picture_list.h"
 #include "core/sources/zip_reader.h"
 #include "platform/file_read.h"

@@ -60,8 +60,8 @@ PicturePtr LoadThumbnailShared(const PictureItem& item, ArchiveReader* reader, c
 }
 
 DecodeFunction DecodeWithSharedThumbnails(std::string root) {
-  return [root = std::move(root)](const PictureItem& item, ArchiveReader* reader, const DecodeOptions& options,
-                                  bool thumbnail) {
+  return [root = std::move(root)](const PictureItem& item, ArchiveReader* reader,
+                                  const DecodeOptions& options, bool thumbnail) {
     return thumbnail ? LoadThumbnailShared(item, reader, options, root)
                      : LoadPicture(item, reader, options, false);
   };

@@ -11,8 +11,8 @@ namespace {
 using Imaging::ContainerFormat;
 
 // Used only when no decoder reports any extension, so that the common formats still list.
-constexpr std::string_view kFallbackExtensions[] = {"jpg", "jpeg", "jpe", "jfif", "png", "gif", "bmp",
-                                                    "dib", "tif", "tiff", "ico", "jxr", "wdp", "dds"};
+constexpr std::string_view kFallbackExtensions[] = {"jpg", "jpeg", "jpe",  "jfif", "png", "gif", "bmp",
+                                                    "dib", "tif",  "tiff", "ico",  "jxr", "wdp", "dds"};
 
 // ZIP first (the ZIP reader's own), then the comic archives and the archive kinds they are made as, each
 // comic extension before its archive's: the order of the Open dialog's pattern.
@@ -61,7 +61,8 @@ std::vector<std::string> BuildPictureExtensions(const std::vector<std::string>& 
 const std::vector<std::string>& PictureExtensions() {
   static const std::vector<std::string> extensions = [] {
     std::vector<std::string> lists;
-    for (const Imaging::DecoderInfo& decoder : Imaging::InstalledDecoders()) lists.push_back(decoder.extensions);
+    for (const Imaging::DecoderInfo& decoder : Imaging::InstalledDecoders())
+      lists.push_back(decoder.extensions);
     return BuildPictureExtensions(lists);
   }();
   return extensions;
@@ -83,7 +84,8 @@ bool IsPictureName(std::string_view name) {
 }
 
 const std::vector<std::string>& ArchiveExtensions() {
-  static const std::vector<std::string> extensions(std::begin(kArchiveExtensions), std::end(kArchiveExtensions));
+  static const std::vector<std::string> extensions(std::begin(kArchiveExtensions),
+                                                   std::end(kArchiveExtensions));
   return extensions;
 }
 
@@ -116,9 +118,9 @@ std::string FormatName(const Imaging::DecoderInfo& decoder) {
     const char* name;
   };
   static constexpr Known kNames[] = {
-      {ContainerFormat::Jpeg, "JPEG"}, {ContainerFormat::Png, "PNG"},      {ContainerFormat::Gif, "GIF"},
-      {ContainerFormat::Bmp, "BMP"},   {ContainerFormat::Tiff, "TIFF"},    {ContainerFormat::Ico, "ICO"},
-      {ContainerFormat::JpegXr, "JPEG XR"}, {ContainerFormat::Dds, "DDS"}, {ContainerFormat::Heif, "HEIF"},
+      {ContainerFormat::Jpeg, "JPEG"},      {ContainerFormat::Png, "PNG"},   {ContainerFormat::Gif, "GIF"},
+      {ContainerFormat::Bmp, "BMP"},        {ContainerFormat::Tiff, "TIFF"}, {ContainerFormat::Ico, "ICO"},
+      {ContainerFormat::JpegXr, "JPEG XR"}, {ContainerFormat::Dds, "DDS"},   {ContainerFormat::Heif, "HEIF"},
       {ContainerFormat::Webp, "WebP"},
   };
   for (const Known& known : kNames) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/text/natural_order.h"
 #include "core/paths.h"
+#include "core/text/natural_order.h"
 
 namespace Quarlo::View {
 

@@ -36,7 +36,7 @@ enum class SortKey : uint32_t { Name = 0, DateModified = 1, Size = 2, Type = 3 }
 
 struct PictureList {
   SourceKind kind = SourceKind::None;
-  std::string location;               // the folder's path, or the archive file's path
+  std::string location;                   // the folder's path, or the archive file's path
   std::vector<PictureItem> items;         // in display order
   std::shared_ptr<ArchiveReader> reader;  // archive sources only; shared with the picture cache
   SortKey sortKey = SortKey::Name;
@@ -48,8 +48,8 @@ struct PictureList {
 
 struct OpenOutcome {
   bool succeeded = false;
-  uint64_t startIndex = 0;                  // 0 when no start picture was found
-  ZipStatus archiveStatus = ZipStatus::Ok;  // why the archive failed to open, else Ok
+  uint64_t startIndex = 0;                     // 0 when no start picture was found
+  ZipStatus archiveStatus = ZipStatus::Ok;     // why the archive failed to open, else Ok
   ArchiveKind archiveKind = ArchiveKind::Zip;  // which reader judged the archive (ArchiveFailureText)
 };
 

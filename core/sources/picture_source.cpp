@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "core/paths.h"
 #include "core/sources/archive_open.h"
 #include "core/sources/file_kinds.h"
 #include "core/sources/folder_listing.h"
-#include "core/text/natural_order.h"
-#include "core/paths.h"
 #include "core/sources/picture_list.h"
+#include "core/text/natural_order.h"
 #include "platform/file_read.h"
 
 namespace Quarlo::View {

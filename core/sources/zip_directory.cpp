@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "core/text/code_page.h"
 #include "core/sources/file_time.h"
+#include "core/text/code_page.h"
 #include "platform/byte_cursor.h"
 
 namespace Quarlo::View {

@@ -7,8 +7,8 @@
 #include <span>
 
 #include "core/sources/byte_source.h"
-#include "core/text/code_page.h"
 #include "core/sources/zip_directory.h"
+#include "core/text/code_page.h"
 #include "platform/byte_cursor.h"
 
 namespace Quarlo::View {

@@ -1,8 +1,8 @@
 // English texts, one per string id.
 
-#include "core/text/string_tables.h"
-
 #include <iterator>
+
+#include "core/text/string_tables.h"
 
 namespace Quarlo::View {
 

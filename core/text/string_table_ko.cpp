@@ -3,9 +3,9 @@
 // 페이지 (page); messages end in ~습니다, requests in ~하세요, questions in ~할까요?, labels in a noun
 // or a plain verb noun (~ 열기, ~ 표시). Particles after a placeholder are written both ways, 을(를).
 
-#include "core/text/string_tables.h"
-
 #include <iterator>
+
+#include "core/text/string_tables.h"
 
 namespace Quarlo::View {
 

@@ -1,5 +1,9 @@
 #include "platform/imaging/decoder_registry.h"
 
+#include <array>
+#include <cstring>
+#include <string_view>
+
 #include "platform/imaging/bmp_decoder.h"
 #include "platform/imaging/gif_decoder.h"
 #include "platform/imaging/heif_decoder.h"
@@ -9,10 +13,6 @@
 #include "platform/imaging/png_decoder.h"
 #include "platform/imaging/tiff_decoder.h"
 #include "platform/imaging/webp_decoder.h"
-
-#include <array>
-#include <cstring>
-#include <string_view>
 
 namespace Quarlo::Imaging {
 
@@ -28,7 +28,9 @@ bool IsJpeg(Bytes b) { return StartsWith(b, "\xFF\xD8\xFF"); }
 bool IsPng(Bytes b) { return StartsWith(b, "\x89PNG\r\n\x1A\n"); }
 bool IsGif(Bytes b) { return StartsWith(b, "GIF87a") || StartsWith(b, "GIF89a"); }
 bool IsBmp(Bytes b) { return StartsWith(b, "BM") && b.size() >= 18; }
-bool IsTiff(Bytes b) { return StartsWith(b, std::string_view("II*\0", 4)) || StartsWith(b, std::string_view("MM\0*", 4)); }
+bool IsTiff(Bytes b) {
+  return StartsWith(b, std::string_view("II*\0", 4)) || StartsWith(b, std::string_view("MM\0*", 4));
+}
 bool IsIco(Bytes b) {
   // Reserved 0, type 1 (icon), at least one image.
   return StartsWith(b, std::string_view("\0\0\1\0", 4)) && b.size() >= 6 && (b[4] | b[5]) != 0;
@@ -51,7 +53,8 @@ bool HasBrand(Bytes b, std::string_view brand) {
 }
 bool IsAvif(Bytes b) { return HasBrand(b, "avif") || HasBrand(b, "avis"); }
 bool IsHeic(Bytes b) {
-  for (std::string_view brand : {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs", "mif1", "msf1"}) {
+  for (std::string_view brand :
+       {"heic", "heix", "heim", "heis", "hevc", "hevx", "hevm", "hevs", "mif1", "msf1"}) {
     if (HasBrand(b, brand)) return !IsAvif(b);
   }
   return false;

@@ -16,32 +16,32 @@ namespace {
 
 // libheif and its codecs (x265, libde265, dav1d, aom) are loaded by the first HEIF or AVIF file, not
 // bound at start: together they cost every launch several milliseconds, and most runs open none.
-#define QUARLO_HEIF_FUNCTIONS(X) \
-  X(heif_init) \
+#define QUARLO_HEIF_FUNCTIONS(X)                      \
+  X(heif_init)                                        \
   X(heif_image_handle_get_list_of_metadata_block_IDs) \
-  X(heif_image_handle_get_metadata_size) \
-  X(heif_image_handle_get_metadata) \
-  X(heif_context_alloc) \
-  X(heif_image_handle_release) \
-  X(heif_context_free) \
-  X(heif_context_read_from_memory_without_copy) \
-  X(heif_context_get_primary_image_handle) \
-  X(heif_image_handle_get_width) \
-  X(heif_image_handle_get_height) \
-  X(heif_image_handle_has_alpha_channel) \
-  X(heif_image_handle_get_luma_bits_per_pixel) \
-  X(heif_decoding_options_alloc) \
-  X(heif_decode_image) \
-  X(heif_decoding_options_free) \
-  X(heif_image_release) \
-  X(heif_image_handle_get_color_profile_type) \
-  X(heif_image_handle_get_raw_color_profile_size) \
-  X(heif_image_handle_get_raw_color_profile) \
-  X(heif_image_handle_get_nclx_color_profile) \
-  X(heif_nclx_color_profile_free) \
-  X(heif_image_get_plane_readonly) \
-  X(heif_image_get_width) \
-  X(heif_image_get_height) \
+  X(heif_image_handle_get_metadata_size)              \
+  X(heif_image_handle_get_metadata)                   \
+  X(heif_context_alloc)                               \
+  X(heif_image_handle_release)                        \
+  X(heif_context_free)                                \
+  X(heif_context_read_from_memory_without_copy)       \
+  X(heif_context_get_primary_image_handle)            \
+  X(heif_image_handle_get_width)                      \
+  X(heif_image_handle_get_height)                     \
+  X(heif_image_handle_has_alpha_channel)              \
+  X(heif_image_handle_get_luma_bits_per_pixel)        \
+  X(heif_decoding_options_alloc)                      \
+  X(heif_decode_image)                                \
+  X(heif_decoding_options_free)                       \
+  X(heif_image_release)                               \
+  X(heif_image_handle_get_color_profile_type)         \
+  X(heif_image_handle_get_raw_color_profile_size)     \
+  X(heif_image_handle_get_raw_color_profile)          \
+  X(heif_image_handle_get_nclx_color_profile)         \
+  X(heif_nclx_color_profile_free)                     \
+  X(heif_image_get_plane_readonly)                    \
+  X(heif_image_get_width)                             \
+  X(heif_image_get_height)                            \
   X(heif_image_handle_is_premultiplied_alpha)
 
 struct HeifLibrary {
@@ -109,7 +109,8 @@ bool IsBt709(const heif_color_profile_nclx& nclx) {
 
 class HeifDecoder final : public Decoder {
  public:
-  explicit HeifDecoder(std::span<const uint8_t> bytes) : bytes_(bytes), context_(Lib().heif_context_alloc()) {}
+  explicit HeifDecoder(std::span<const uint8_t> bytes)
+      : bytes_(bytes), context_(Lib().heif_context_alloc()) {}
   ~HeifDecoder() override {
     if (handle_) Lib().heif_image_handle_release(handle_);
     if (context_) Lib().heif_context_free(context_);
@@ -117,12 +118,13 @@ class HeifDecoder final : public Decoder {
 
   DecodeResult Open() {
     if (!context_) return {DecodeStatus::OutOfMemory, ENOMEM};
-    DecodeResult result =
-        ResultOf(Lib().heif_context_read_from_memory_without_copy(context_, bytes_.data(), bytes_.size(), nullptr));
+    DecodeResult result = ResultOf(
+        Lib().heif_context_read_from_memory_without_copy(context_, bytes_.data(), bytes_.size(), nullptr));
     if (!result.Ok()) return result;
     result = ResultOf(Lib().heif_context_get_primary_image_handle(context_, &handle_));
     if (!result.Ok()) return result;
-    int width = Lib().heif_image_handle_get_width(handle_), height = Lib().heif_image_handle_get_height(handle_);
+    int width = Lib().heif_image_handle_get_width(handle_),
+        height = Lib().heif_image_handle_get_height(handle_);
     if (width <= 0 || height <= 0) return {DecodeStatus::Damaged, 0};
     header_.width = uint32_t(width);
     header_.height = uint32_t(height);
@@ -143,7 +145,8 @@ class HeifDecoder final : public Decoder {
     options->convert_hdr_to_8bit = 1;
     heif_image* image = nullptr;
     heif_chroma chroma = header_.hasAlpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB;
-    DecodeResult result = ResultOf(Lib().heif_decode_image(handle_, &image, heif_colorspace_RGB, chroma, options));
+    DecodeResult result =
+        ResultOf(Lib().heif_decode_image(handle_, &image, heif_colorspace_RGB, chroma, options));
     Lib().heif_decoding_options_free(options);
     if (!result.Ok()) return result;
     result = CopyOut(image, out);
@@ -158,7 +161,8 @@ class HeifDecoder final : public Decoder {
       size_t size = Lib().heif_image_handle_get_raw_color_profile_size(handle_);
       header_.iccProfile.resize(size);
       if (size == 0 ||
-          Lib().heif_image_handle_get_raw_color_profile(handle_, header_.iccProfile.data()).code != heif_error_Ok) {
+          Lib().heif_image_handle_get_raw_color_profile(handle_, header_.iccProfile.data()).code !=
+              heif_error_Ok) {
         header_.iccProfile.clear();
       }
       return;

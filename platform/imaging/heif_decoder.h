@@ -6,8 +6,8 @@
 
 namespace Quarlo::Imaging {
 
-// Failures: Damaged, Unsupported (libheif missing, or no codec plugin for the compression), OutOfMemory; the code is
-// heif_error.code × 1000 + heif_error.subcode.
+// Failures: Damaged, Unsupported (libheif missing, or no codec plugin for the compression), OutOfMemory; the
+// code is heif_error.code × 1000 + heif_error.subcode.
 std::unique_ptr<Decoder> OpenHeifDecoder(std::span<const uint8_t> bytes, DecodeResult& result);
 
 }  // namespace Quarlo::Imaging

@@ -15,26 +15,26 @@ namespace {
 
 // libjxl (with highway and brotli) is loaded by the first JPEG XL file, not bound at start: it costs every
 // launch a few milliseconds, and most runs open none.
-#define QUARLO_JXL_FUNCTIONS(X) \
-  X(JxlDecoderCreate) \
-  X(JxlDecoderDestroy) \
-  X(JxlDecoderSubscribeEvents) \
-  X(JxlDecoderSetKeepOrientation) \
-  X(JxlDecoderSetInput) \
-  X(JxlDecoderCloseInput) \
-  X(JxlDecoderSetParallelRunner) \
-  X(JxlDecoderProcessInput) \
-  X(JxlDecoderGetBasicInfo) \
+#define QUARLO_JXL_FUNCTIONS(X)         \
+  X(JxlDecoderCreate)                   \
+  X(JxlDecoderDestroy)                  \
+  X(JxlDecoderSubscribeEvents)          \
+  X(JxlDecoderSetKeepOrientation)       \
+  X(JxlDecoderSetInput)                 \
+  X(JxlDecoderCloseInput)               \
+  X(JxlDecoderSetParallelRunner)        \
+  X(JxlDecoderProcessInput)             \
+  X(JxlDecoderGetBasicInfo)             \
   X(JxlDecoderGetColorAsEncodedProfile) \
-  X(JxlDecoderGetICCProfileSize) \
-  X(JxlDecoderGetColorAsICCProfile) \
-  X(JxlDecoderImageOutBufferSize) \
+  X(JxlDecoderGetICCProfileSize)        \
+  X(JxlDecoderGetColorAsICCProfile)     \
+  X(JxlDecoderImageOutBufferSize)       \
   X(JxlDecoderSetImageOutBuffer)
 
 #define QUARLO_JXL_THREADS_FUNCTIONS(X) \
-  X(JxlThreadParallelRunner) \
-  X(JxlThreadParallelRunnerCreate) \
-  X(JxlThreadParallelRunnerDestroy) \
+  X(JxlThreadParallelRunner)            \
+  X(JxlThreadParallelRunnerCreate)      \
+  X(JxlThreadParallelRunnerDestroy)     \
   X(JxlThreadParallelRunnerDefaultNumWorkerThreads)
 
 struct JxlLibrary {
@@ -51,7 +51,8 @@ std::optional<JxlLibrary> LoadJxl() {
   JxlLibrary jxl;
 #define QUARLO_JXL_BIND(name) &&Platform::BindSymbol(library, #name, jxl.name)
 #define QUARLO_JXL_THREADS_BIND(name) &&Platform::BindSymbol(threads, #name, jxl.name)
-  const bool bound = true QUARLO_JXL_FUNCTIONS(QUARLO_JXL_BIND) QUARLO_JXL_THREADS_FUNCTIONS(QUARLO_JXL_THREADS_BIND);
+  const bool bound =
+      true QUARLO_JXL_FUNCTIONS(QUARLO_JXL_BIND) QUARLO_JXL_THREADS_FUNCTIONS(QUARLO_JXL_THREADS_BIND);
 #undef QUARLO_JXL_THREADS_BIND
 #undef QUARLO_JXL_BIND
   if (!bound) return std::nullopt;
@@ -88,7 +89,8 @@ struct Session {
   Session& operator=(const Session&) = delete;
 
   void UseThreads() {
-    runner = Lib().JxlThreadParallelRunnerCreate(nullptr, Lib().JxlThreadParallelRunnerDefaultNumWorkerThreads());
+    runner =
+        Lib().JxlThreadParallelRunnerCreate(nullptr, Lib().JxlThreadParallelRunnerDefaultNumWorkerThreads());
     if (runner) Lib().JxlDecoderSetParallelRunner(decoder, Lib().JxlThreadParallelRunner, runner);
   }
 };
@@ -118,7 +120,7 @@ class JxlBackend final : public Decoder {
         // Plain sRGB needs no conversion; anything else is described by an ICC profile.
         JxlColorEncoding encoding;
         if (Lib().JxlDecoderGetColorAsEncodedProfile(s.decoder, &kRgba8, JXL_COLOR_PROFILE_TARGET_DATA,
-                                               &encoding) == JXL_DEC_SUCCESS &&
+                                                     &encoding) == JXL_DEC_SUCCESS &&
             IsSrgb(encoding)) {
           return header_.width && header_.height ? DecodeResult{} : Failed(status);
         }
@@ -128,7 +130,7 @@ class JxlBackend final : public Decoder {
             size > 0) {
           header_.iccProfile.resize(size);
           if (Lib().JxlDecoderGetColorAsICCProfile(s.decoder, &kRgba8, JXL_COLOR_PROFILE_TARGET_DATA,
-                                             header_.iccProfile.data(), size) != JXL_DEC_SUCCESS) {
+                                                   header_.iccProfile.data(), size) != JXL_DEC_SUCCESS) {
             header_.iccProfile.clear();
           }
         }
@@ -157,7 +159,8 @@ class JxlBackend final : public Decoder {
         size_t size = 0;
         if (Lib().JxlDecoderImageOutBufferSize(s.decoder, &kRgba8, &size) != JXL_DEC_SUCCESS ||
             size != out.pixels.size() ||
-            Lib().JxlDecoderSetImageOutBuffer(s.decoder, &kRgba8, out.pixels.data(), size) != JXL_DEC_SUCCESS) {
+            Lib().JxlDecoderSetImageOutBuffer(s.decoder, &kRgba8, out.pixels.data(), size) !=
+                JXL_DEC_SUCCESS) {
           out.pixels.clear();
           return Failed(status);
         }

@@ -106,19 +106,17 @@ PixelBytes RowScaler::Finish() {
   return result;
 }
 
-PixelBytes ScaleDown(std::span<const uint8_t> source, uint32_t width, uint32_t height,
-                               uint32_t targetWidth, uint32_t targetHeight) {
+PixelBytes ScaleDown(std::span<const uint8_t> source, uint32_t width, uint32_t height, uint32_t targetWidth,
+                     uint32_t targetHeight) {
   RowScaler scaler(width, height, targetWidth, targetHeight);
   for (uint32_t y = 0; y < height; ++y) scaler.AddRow(source.data() + size_t(y) * width * 4);
   return scaler.Finish();
 }
 
-PixelBytes Orient(std::span<const uint8_t> source, uint32_t width, uint32_t height,
-                            uint32_t orientation) {
+PixelBytes Orient(std::span<const uint8_t> source, uint32_t width, uint32_t height, uint32_t orientation) {
   const uint64_t pixels = uint64_t(width) * height;
   if (source.size() < pixels * 4) return {};
-  if (orientation < 2 || orientation > 8)
-    return PixelBytes(source.begin(), source.begin() + pixels * 4);
+  if (orientation < 2 || orientation > 8) return PixelBytes(source.begin(), source.begin() + pixels * 4);
   const bool turned = orientation >= 5;
   const uint32_t outWidth = turned ? height : width;
   const uint32_t outHeight = turned ? width : height;

@@ -46,13 +46,12 @@ class RowScaler {
 
 // The whole-picture form of RowScaler, used for the thumbnail box after any cheaper reduction the
 // decoder made.
-PixelBytes ScaleDown(std::span<const uint8_t> source, uint32_t width, uint32_t height,
-                               uint32_t targetWidth, uint32_t targetHeight);
+PixelBytes ScaleDown(std::span<const uint8_t> source, uint32_t width, uint32_t height, uint32_t targetWidth,
+                     uint32_t targetHeight);
 
 // Applies an EXIF orientation (2 to 8; other values copy) to a width × height picture. For 5 to 8
 // the result is height × width. A source smaller than width × height × 4 yields an empty result.
-PixelBytes Orient(std::span<const uint8_t> source, uint32_t width, uint32_t height,
-                            uint32_t orientation);
+PixelBytes Orient(std::span<const uint8_t> source, uint32_t width, uint32_t height, uint32_t orientation);
 
 // Allocates a pixel buffer of width × height × 4 bytes, not cleared: the caller writes every byte.
 // The size is checked for overflow first.

@@ -126,7 +126,8 @@ HttpPostResult Failure(HttpPostStatus status, std::string detail) {
 
 HttpPostResult PostHttp(const HttpPost& request) {
   const Curl* loaded = CurlReady();
-  if (loaded == nullptr) return Failure(HttpPostStatus::CannotStart, "libcurl could not be loaded or initialised");
+  if (loaded == nullptr)
+    return Failure(HttpPostStatus::CannotStart, "libcurl could not be loaded or initialised");
   const Curl& curl = *loaded;
   EasyHandle handle(curl.easyInit());
   HeaderList headers = HeadersOf(curl, request);

@@ -76,7 +76,8 @@ std::vector<std::pair<int, std::string>> GlobTypesOf(std::string_view globs2, st
     const std::string_view glob = line.substr(second + 1, line.find(':', second + 1) - second - 1);
     if (glob != pattern) continue;
     int weight = 0;
-    for (const char c : line.substr(0, first)) weight = c >= '0' && c <= '9' ? weight * 10 + (c - '0') : weight;
+    for (const char c : line.substr(0, first))
+      weight = c >= '0' && c <= '9' ? weight * 10 + (c - '0') : weight;
     found.emplace_back(weight, std::string(line.substr(first + 1, second - first - 1)));
   }
   return found;
@@ -86,16 +87,19 @@ std::vector<std::string> MimeTypesOfExtension(const std::string& extension) {
   if (extension.empty()) return {};
   std::vector<std::pair<int, std::string>> weighed;
   std::vector<std::string> folders = {g_get_user_data_dir()};
-  for (const gchar* const* system = g_get_system_data_dirs(); *system; ++system) folders.emplace_back(*system);
+  for (const gchar* const* system = g_get_system_data_dirs(); *system; ++system)
+    folders.emplace_back(*system);
   for (const std::string& folder : folders) {
     gchar* text = nullptr;
     gsize length = 0;
     const std::string path = folder + "/mime/globs2";
     if (!g_file_get_contents(path.c_str(), &text, &length, nullptr)) continue;
-    for (auto& entry : GlobTypesOf(std::string_view(text, length), extension)) weighed.push_back(std::move(entry));
+    for (auto& entry : GlobTypesOf(std::string_view(text, length), extension))
+      weighed.push_back(std::move(entry));
     g_free(text);
   }
-  std::stable_sort(weighed.begin(), weighed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(weighed.begin(), weighed.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   std::vector<std::string> types;
   for (auto& [weight, type] : weighed) {
     if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(std::move(type));

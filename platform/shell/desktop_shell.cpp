@@ -201,10 +201,10 @@ uint32_t CallPortalRequestWithFile(const char* interface, const char* method, co
   Variant optionsValue(g_variant_ref_sink(Options(options)));
   Connection bus(SessionBus());
   if (bus) {
-    const guint watch = g_dbus_connection_signal_subscribe(
-        bus.Get(), kPortalName, "org.freedesktop.portal.Request", "Response",
-        RequestPath(bus.Get(), token).c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &OnPortalResponse, &response,
-        nullptr);
+    const guint watch =
+        g_dbus_connection_signal_subscribe(bus.Get(), kPortalName, "org.freedesktop.portal.Request",
+                                           "Response", RequestPath(bus.Get(), token).c_str(), nullptr,
+                                           G_DBUS_SIGNAL_FLAGS_NONE, &OnPortalResponse, &response, nullptr);
     if (CallPortalWithFile(interface, method, path, optionsValue.Get(), kCallTimeoutMs)) {
       GSource* timeout = g_timeout_source_new(kCallTimeoutMs);
       g_source_set_callback(timeout, &OnPortalTimeout, &response, nullptr);
@@ -223,9 +223,9 @@ uint32_t CallPortalRequestWithFile(const char* interface, const char* method, co
 
 // kPortalDone when the portal set the background; a refusal, a failure or no portal at all is not done.
 uint32_t PortalWallpaper(const std::string& path) {
-  return CallPortalRequestWithFile("org.freedesktop.portal.Wallpaper", "SetWallpaperFile", path,
-                                   {{"show-preview", g_variant_new_boolean(FALSE)},
-                                    {"set-on", g_variant_new_string("background")}});
+  return CallPortalRequestWithFile(
+      "org.freedesktop.portal.Wallpaper", "SetWallpaperFile", path,
+      {{"show-preview", g_variant_new_boolean(FALSE)}, {"set-on", g_variant_new_string("background")}});
 }
 
 // How one desktop keeps its background picture in its settings: a schema, the keys that take the

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/bookmark_host.h"
-#include "core/sources/picture_list.h"
 #include "core/settings/settings.h"
+#include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "support/headless_window.h"
 #include "support/input_events.h"

@@ -175,13 +175,14 @@ TEST_F(ChromeItemsTest, MoreMenuGroupsItsItemsAndNamesTheAlbums) {
   EXPECT_EQ(albums->children[1].text, "Album folder 2: Favorites");
   EXPECT_EQ(albums->children[1].acceleratorText, "Alt+2");
   // Without the image list's sort items there is no empty Sort submenu.
-  EXPECT_EQ(
-      std::count_if(menu.begin(), menu.end(), [](const MenuItem& item) { return item.text == Text(TextId::Sort); }), 0);
+  EXPECT_EQ(std::count_if(menu.begin(), menu.end(),
+                          [](const MenuItem& item) { return item.text == Text(TextId::Sort); }),
+            0);
   state.sortMenu = {MenuItem::Radio(200, Text(TextId::SortByName), {}, 0, 1, true)};
   const std::vector<MenuItem> sorted = App::MoreMenu(state, keys);
-  EXPECT_EQ(
-      std::count_if(sorted.begin(), sorted.end(), [](const MenuItem& item) { return item.text == Text(TextId::Sort); }),
-      1);
+  EXPECT_EQ(std::count_if(sorted.begin(), sorted.end(),
+                          [](const MenuItem& item) { return item.text == Text(TextId::Sort); }),
+            1);
 }
 
 TEST_F(ChromeItemsTest, TooltipsNameTheFirstChord) {

@@ -395,7 +395,8 @@ TEST_F(ChromeTest, OpenAndFolderDialogsOpenWhatWasChosen) {
   ASSERT_EQ(shown[0].request.filters.size(), 2u);
   EXPECT_NE(shown[0].request.filters[0].pattern.find("*.png"), std::string::npos);
   // Every comic archive the viewer reads is offered beside the pictures.
-  for (const char* archive : {";*.zip", ";*.cbz", ";*.cbr", ";*.rar", ";*.cb7", ";*.7z", ";*.cbt", ";*.tar"}) {
+  for (const char* archive :
+       {";*.zip", ";*.cbz", ";*.cbr", ";*.rar", ";*.cb7", ";*.7z", ";*.cbt", ";*.tar"}) {
     EXPECT_NE(shown[0].request.filters[0].pattern.find(archive), std::string::npos) << archive;
   }
   EXPECT_EQ(shown[0].request.filters[1].pattern, "*.*");
@@ -427,8 +428,10 @@ TEST_F(ChromeTest, AboutShowsNameVersionAndComponentsAndEscCloses) {
   viewer->RunCommand(CommandId::About);
   ASSERT_EQ(answers.shown.size(), 1u);
   EXPECT_EQ(answers.shown[0].title, Text(TextId::AboutTitle));
-  EXPECT_EQ(answers.shown[0].texts, (std::vector<std::string>{Text(TextId::ProgramName), "Version 0.1.0", Text(TextId::AboutText), Text(TextId::Components),
-                                                              Text(TextId::FirstComponent), Text(TextId::LastComponent), Text(TextId::Close)}));
+  EXPECT_EQ(answers.shown[0].texts,
+            (std::vector<std::string>{Text(TextId::ProgramName), "Version 0.1.0", Text(TextId::AboutText),
+                                      Text(TextId::Components), Text(TextId::FirstComponent),
+                                      Text(TextId::LastComponent), Text(TextId::Close)}));
 }
 
 TEST_F(ChromeTest, ShortcutListNamesEveryCommandWithItsChordsAndScrollsByKeyboard) {

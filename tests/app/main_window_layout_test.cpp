@@ -1,8 +1,6 @@
 // The view commands and the layouts through the window: fits and zoom steps told with notices, the notice's
 // time, and switching between the pages and the webtoon strip.
 
-#include "app/main_window.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/viewer_fixture.h"
 #include "app/viewer_window.h"
@@ -22,7 +21,6 @@
 #include "widget/input/menu_item.h"
 #include "widget/list/tile_view.h"
 #include "widget/toolkit_language.h"
-
 
 namespace {
 
@@ -42,13 +40,15 @@ TEST_F(MainWindowTest, ViewCommandsChangeTheViewAndTellWithNotices) {
             FormatText(TextId::ZoomPercent, {std::to_string(App::ZoomPercent(viewer->State().zoom))}));
   viewer->RunCommand(CommandId::AlwaysOnTop);
   EXPECT_TRUE(Native().topmost);
-  EXPECT_EQ(viewer->State().chrome.notice, FormatText(TextId::SettingOn, {App::Label(CommandId::AlwaysOnTop)}));
+  EXPECT_EQ(viewer->State().chrome.notice,
+            FormatText(TextId::SettingOn, {App::Label(CommandId::AlwaysOnTop)}));
   viewer->RunCommand(CommandId::RotateRight);
   EXPECT_EQ(viewer->State().rotatedSize.width, 40);
   settings.notices = false;
   viewer->RunCommand(CommandId::ZoomLock);
   EXPECT_TRUE(settings.zoomLock);
-  EXPECT_EQ(viewer->State().chrome.notice, FormatText(TextId::SettingOn, {App::Label(CommandId::AlwaysOnTop)}));
+  EXPECT_EQ(viewer->State().chrome.notice,
+            FormatText(TextId::SettingOn, {App::Label(CommandId::AlwaysOnTop)}));
 }
 
 TEST_F(MainWindowTest, TheNoticeHidesAfterItsTime) {

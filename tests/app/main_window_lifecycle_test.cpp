@@ -1,8 +1,6 @@
 // The viewer window's life on the headless window: the Esc rule, the placement restored and recorded, what
 // closing stores, and the frame built in the language of the settings.
 
-#include "app/main_window.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/viewer_fixture.h"
 #include "app/viewer_window.h"
@@ -22,7 +21,6 @@
 #include "widget/input/menu_item.h"
 #include "widget/list/tile_view.h"
 #include "widget/toolkit_language.h"
-
 
 namespace {
 

@@ -165,7 +165,8 @@ TEST_F(MouseTest, TheWheelScrollsTheStripAndAtItsEndReachesTheEndOfTheList) {
   for (int i = 0; i < 40; ++i) Wheel(-1);
   Wheel(-0.5f);
   Wheel(-0.5f);
-  EXPECT_EQ(viewer->State().chrome.notice, Text(TextId::LastImage)) << "the strip cannot move: the end of the list";
+  EXPECT_EQ(viewer->State().chrome.notice, Text(TextId::LastImage))
+      << "the strip cannot move: the end of the list";
 }
 
 }  // namespace

@@ -90,8 +90,10 @@ TEST_F(NavigationTest, EachEndActionAtEitherEnd) {
       {EndAction::NextFolder, PageMode::SinglePage, "b", true, "c.zip", 0, "show 1/2 01.png"},
       {EndAction::NextFolder, PageMode::SinglePage, "b", false, "a", 0, "show 1/3 p01.png"},
       {EndAction::NextFolder, PageMode::TwoPages, "c.zip", false, "b", 0, "show 1/2 p01.png"},
-      {EndAction::NextFolder, PageMode::SinglePage, "a", false, "a", 0, "notice " + Text(TextId::NoPreviousFolder)},
-      {EndAction::NextFolder, PageMode::SinglePage, "z", true, "z", 1, "notice " + Text(TextId::NoNextFolder)},
+      {EndAction::NextFolder, PageMode::SinglePage, "a", false, "a", 0,
+       "notice " + Text(TextId::NoPreviousFolder)},
+      {EndAction::NextFolder, PageMode::SinglePage, "z", true, "z", 1,
+       "notice " + Text(TextId::NoNextFolder)},
       // The sibling holds no pictures: Open says so and the current list stays.
       {EndAction::NextFolder, PageMode::SinglePage, "c.zip", true, "c.zip", 1,
        "message " + FormatText(TextId::CannotOpen, {"d"}) + " | " + Text(TextId::FolderEmpty)},

@@ -1,8 +1,6 @@
-// The viewer window opening and closing sources on the headless window: folders, pictures and archives on disk
-// decoded by the real cache, the failures told in the message panel or over shown pictures, and pictures
+// The viewer window opening and closing sources on the headless window: folders, pictures and archives on
+// disk decoded by the real cache, the failures told in the message panel or over shown pictures, and pictures
 // leaving the open list.
-
-#include "app/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window.h"
 #include "app/program.h"
 #include "app/viewer_fixture.h"
 #include "app/viewer_window.h"
@@ -23,7 +22,6 @@
 #include "widget/input/menu_item.h"
 #include "widget/list/tile_view.h"
 #include "widget/toolkit_language.h"
-
 
 namespace {
 
@@ -107,12 +105,14 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheShownPictures) {
   EXPECT_EQ(viewer->List().location, pics);
   EXPECT_FALSE(viewer->State().messageShown);
   EXPECT_EQ(viewer->State().pages.size(), 1u);
-  EXPECT_TRUE(Traced("message " + FormatText(TextId::CannotOpen, {"empty"}) + " | " + Text(TextId::FolderEmpty)));
+  EXPECT_TRUE(
+      Traced("message " + FormatText(TextId::CannotOpen, {"empty"}) + " | " + Text(TextId::FolderEmpty)));
   // Told over the pictures in a message dialog titled with the program's name.
   ASSERT_EQ(answers.shown.size(), 2u);
   EXPECT_EQ(answers.shown[0].title, Text(TextId::ProgramName));
   const std::vector<std::string>& texts = answers.shown[1].texts;
-  const std::string message = FormatText(TextId::CannotOpen, {"missing"}) + "\n\n" + FormatText(TextId::NotFound, {folder.At("missing")});
+  const std::string message = FormatText(TextId::CannotOpen, {"missing"}) + "\n\n" +
+                              FormatText(TextId::NotFound, {folder.At("missing")});
   EXPECT_NE(std::find(texts.begin(), texts.end(), message), texts.end());
 }
 

@@ -103,13 +103,15 @@ TEST_F(MainWindowSettingsTest, NewDecodeOptionsDecodeThePicturesAgainWithoutOpen
   viewer->RunCommand(CommandId::ShowList);
   const std::vector<std::string> recent = settings.recent;
   const auto opensIn = [](const std::vector<std::string>& lines) {
-    return std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("open "); });
+    return std::count_if(lines.begin(), lines.end(),
+                         [](const std::string& line) { return line.starts_with("open "); });
   };
   const std::ptrdiff_t opens = opensIn(TraceLines());
   const bool colorManage = settings.colorManage;
 
   ChangeSettings([](App::SettingsDialog& dialog) {
-    auto* box = FindNamed<In::CheckBox>(&dialog.PageContainer(App::SettingsPage::View), Text(TextId::ColorManage));
+    auto* box =
+        FindNamed<In::CheckBox>(&dialog.PageContainer(App::SettingsPage::View), Text(TextId::ColorManage));
     ASSERT_NE(box, nullptr);
     box->Click();
   });
@@ -141,7 +143,8 @@ TEST_F(MainWindowSettingsTest, ChangingTheLayoutKeepsThePicture) {
                         {PageMode::TwoPages, PageMode::Webtoon, 3, 0}};
   const std::string pics = PictureFolder(7);
   for (const Case& c : cases) {
-    const std::string name = std::to_string(static_cast<int>(c.from)) + " to " + std::to_string(static_cast<int>(c.to));
+    const std::string name =
+        std::to_string(static_cast<int>(c.from)) + " to " + std::to_string(static_cast<int>(c.to));
     settings.pageMode = c.from;
     Start();
     ASSERT_TRUE(OpenAndSettle(pics));
@@ -152,7 +155,8 @@ TEST_F(MainWindowSettingsTest, ChangingTheLayoutKeepsThePicture) {
 
     ChangeSettings([&](App::SettingsDialog& dialog) { PickLayout(dialog, c.to); });
 
-    const App::SurfaceKind surface = c.to == PageMode::Webtoon ? App::SurfaceKind::Strip : App::SurfaceKind::Pictures;
+    const App::SurfaceKind surface =
+        c.to == PageMode::Webtoon ? App::SurfaceKind::Strip : App::SurfaceKind::Pictures;
     EXPECT_EQ(viewer->State().surface, surface) << name;
     EXPECT_EQ(viewer->Current(), c.expected) << name;
     if (c.pages > 0) EXPECT_EQ(viewer->State().pages.size(), c.pages) << name;

@@ -162,7 +162,8 @@ TEST_F(PagesSurfaceTest, PagingPastEitherEndAsksTheWindow) {
 }
 
 TEST_F(PagesSurfaceTest, ASpreadThatCannotBeShownAsksForTheMessageUntilAPictureShows) {
-  PagesSurface& pages = ShowFirst({Quarlo::Test::FailedPicture(Quarlo::View::LoadError::Damaged), Made(40, 30)});
+  PagesSurface& pages =
+      ShowFirst({Quarlo::Test::FailedPicture(Quarlo::View::LoadError::Damaged), Made(40, 30)});
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0], Quarlo::View::Text(Quarlo::View::TextId::CannotShow) + " | " +
                                   Quarlo::View::Text(Quarlo::View::TextId::Damaged));

@@ -50,15 +50,19 @@ TEST_F(PictureAreaTest, TheShownSurfaceFollowsTheStateOfTheWindow) {
     SurfaceKind shown;
   };
   const Step steps[] = {
-      {"a message with nothing open", [](PictureArea& a) { a.ShowMessage("Cannot open", ""); }, SurfaceKind::Message},
+      {"a message with nothing open", [](PictureArea& a) { a.ShowMessage("Cannot open", ""); },
+       SurfaceKind::Message},
       {"the message cleared", [](PictureArea& a) { a.ClearMessage(); }, SurfaceKind::Welcome},
       {"the image list needs a list", [](PictureArea& a) { a.CoverWithList(true); }, SurfaceKind::Welcome},
       {"a list opened: the pictures, never a list asked for before", [this](PictureArea&) { Open(3); },
        SurfaceKind::Pictures},
-      {"the image list covers the pictures", [](PictureArea& a) { a.CoverWithList(true); }, SurfaceKind::ImageList},
+      {"the image list covers the pictures", [](PictureArea& a) { a.CoverWithList(true); },
+       SurfaceKind::ImageList},
       {"the list gives way", [](PictureArea& a) { a.CoverWithList(false); }, SurfaceKind::Pictures},
-      {"a picture fails", [](PictureArea& a) { a.ShowMessage("Cannot show", "Damaged"); }, SurfaceKind::Message},
-      {"the image list covers the message", [](PictureArea& a) { a.CoverWithList(true); }, SurfaceKind::ImageList},
+      {"a picture fails", [](PictureArea& a) { a.ShowMessage("Cannot show", "Damaged"); },
+       SurfaceKind::Message},
+      {"the image list covers the message", [](PictureArea& a) { a.CoverWithList(true); },
+       SurfaceKind::ImageList},
       {"and gives way to it again", [](PictureArea& a) { a.CoverWithList(false); }, SurfaceKind::Message},
       {"the strip takes over", [](PictureArea& a) { a.SetLayout(PageMode::Webtoon); }, SurfaceKind::Message},
       {"the message cleared", [](PictureArea& a) { a.ClearMessage(); }, SurfaceKind::Strip},
@@ -66,7 +70,7 @@ TEST_F(PictureAreaTest, TheShownSurfaceFollowsTheStateOfTheWindow) {
   };
   host.settings.pageMode = PageMode::SinglePage;
   for (const Step& step : steps) {
-      if (std::string(step.what) == "the strip takes over") host.settings.pageMode = PageMode::Webtoon;
+    if (std::string(step.what) == "the strip takes over") host.settings.pageMode = PageMode::Webtoon;
     step.act(area);
     EXPECT_EQ(Shown(), step.shown) << step.what;
   }

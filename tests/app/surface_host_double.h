@@ -57,8 +57,8 @@ class FakeSurfaceHost final : public App::SurfaceHost {
             if (!alive.expired()) Deliver();
           });
         },
-        [this](const Quarlo::View::PictureItem& item, Quarlo::View::ArchiveReader*, const Quarlo::View::DecodeOptions&,
-               bool) { return PictureOf(item); });
+        [this](const Quarlo::View::PictureItem& item, Quarlo::View::ArchiveReader*,
+               const Quarlo::View::DecodeOptions&, bool) { return PictureOf(item); });
   }
   ~FakeSurfaceHost() override {
     cache_.reset();

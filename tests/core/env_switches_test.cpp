@@ -30,7 +30,8 @@ TEST(EnvSwitchesTest, MissingSwitchesAreEmpty) {
 }
 
 TEST(EnvSwitchesTest, OnlyExactlyOneParksWindows) {
-  const std::pair<const char*, bool> cases[] = {{"1", true}, {"true", false}, {"01", false}, {"1 ", false}, {"", false}};
+  const std::pair<const char*, bool> cases[] = {
+      {"1", true}, {"true", false}, {"01", false}, {"1 ", false}, {"", false}};
   for (auto [value, parks] : cases) {
     SCOPED_TRACE(value);
     EXPECT_EQ(Read({{"QUARLO_VIEW_PARK_WINDOWS", value}}).parkWindows, parks);
@@ -38,7 +39,8 @@ TEST(EnvSwitchesTest, OnlyExactlyOneParksWindows) {
 }
 
 TEST(EnvSwitchesTest, InstanceAndSettingsKeyOverrides) {
-  EnvSwitches env = Read({{"QUARLO_VIEW_INSTANCE", "t7"}, {"QUARLO_VIEW_SETTINGS_KEY", "Software\\QuarloTest"}});
+  EnvSwitches env =
+      Read({{"QUARLO_VIEW_INSTANCE", "t7"}, {"QUARLO_VIEW_SETTINGS_KEY", "Software\\QuarloTest"}});
   EXPECT_EQ(InstanceIdentity(env), "QuarloUtility.QuarloView.t7");
   EXPECT_EQ(SettingsKeyPath(env), "Software\\QuarloTest");
 }

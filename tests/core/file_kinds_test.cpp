@@ -12,8 +12,8 @@ using Quarlo::Imaging::DecoderInfo;
 
 TEST(FileKindsTest, ExtensionOf) {
   const std::pair<const char*, const char*> cases[] = {
-      {"photo.JPG", "jpg"},        {"archive.tar.gz", "gz"},  {"folder.d/file", ""}, {"name.", ""},
-      {".png", "png"},             {"/pics/a.b/c.WebP", "webp"}, {"noext", ""},      {"a/b.Ärger", "Ärger"},
+      {"photo.JPG", "jpg"}, {"archive.tar.gz", "gz"},     {"folder.d/file", ""}, {"name.", ""},
+      {".png", "png"},      {"/pics/a.b/c.WebP", "webp"}, {"noext", ""},         {"a/b.Ärger", "Ärger"},
   };
   for (auto [name, extension] : cases) {
     SCOPED_TRACE(name);
@@ -88,8 +88,8 @@ TEST(FileKindsTest, RegistryRecognisesByContentNotName) {
   };
   for (const auto& [bytes, name] : cases) {
     SCOPED_TRACE(name);
-    const DecoderInfo* decoder = Quarlo::Imaging::RecognizeDecoder(
-        {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    const DecoderInfo* decoder =
+        Quarlo::Imaging::RecognizeDecoder({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     ASSERT_NE(decoder, nullptr);
     EXPECT_EQ(FormatName(*decoder), name);
   }

@@ -43,7 +43,11 @@ TEST(PathsTest, ExistenceTellsFilesFromFolders) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / "quarlo_paths_test";
   std::filesystem::create_directories(dir);
   std::filesystem::path file = dir / "f.txt";
-  { std::FILE* f = std::fopen(file.c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(file.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
   EXPECT_TRUE(FileExists(file));
   EXPECT_FALSE(FolderExists(file));
   EXPECT_TRUE(FolderExists(dir));

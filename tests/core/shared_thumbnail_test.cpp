@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/sources/picture_list.h"
 #include "core/pictures/shared_thumbnail_load.h"
+#include "core/sources/picture_list.h"
 #include "core/sources/zip_reader.h"
 #include "platform/file_read.h"
 #include "platform/thumbnails/shared_thumbnails.h"

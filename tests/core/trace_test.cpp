@@ -28,7 +28,8 @@ TEST(TraceTest, LinesFromManyThreadsStayWhole) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kLines; ++i) {
-        TraceTo(file, "thread " + std::to_string(t) + " line " + std::to_string(i) + " " + std::string(300, 'x'));
+        TraceTo(file,
+                "thread " + std::to_string(t) + " line " + std::to_string(i) + " " + std::string(300, 'x'));
       }
     });
   }

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "core/sources/byte_source.h"
-#include "core/text/code_page.h"
 #include "core/sources/zip_directory.h"
+#include "core/text/code_page.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
 

@@ -56,7 +56,9 @@ int main() {
   secret->SetAccessibleName("Password");
   secret->SetPassword(true);
   auto* check = column->AddChild(std::make_unique<Input::CheckBox>("Loop"));
-  check->onStateChanged = [](Input::CheckState state) { Trace(fmt::format("check {}", static_cast<int>(state))); };
+  check->onStateChanged = [](Input::CheckState state) {
+    Trace(fmt::format("check {}", static_cast<int>(state)));
+  };
   auto* tiles = column->AddChild(std::make_unique<List::TileView>());
   tiles->SetHeight(200);
   tiles->SetDataSource(&pictures);

@@ -13,13 +13,13 @@
 #include "core/settings/settings.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
-#include "widget/application.h"
 #include "tools/shots/gallery.h"
+#include "tools/shots/window_image.h"
+#include "widget/application.h"
 #include "widget/kit/kit_settings.h"
 #include "widget/theme.h"
 #include "widget/toolkit_language.h"
 #include "widget/window.h"
-#include "tools/shots/window_image.h"
 
 namespace {
 

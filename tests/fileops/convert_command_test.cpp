@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/sources/picture_list.h"
 #include "core/settings/settings.h"
+#include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "fileops/convert_job.h"
 #include "fileops/convert_run.h"

@@ -138,7 +138,8 @@ TEST(ConvertOneTest, ARunNeverWritesOverItsOwnPicturesOrItsEarlierCopies) {
       {"another picture of the run",
        {{"photo.png", png}, {"photo.jpg", jpeg}},
        {"photo (2).jpg", "photo (3).jpg", "photo.jpg", "photo.png"}},
-      {"an earlier copy", {{"photo.png", png}, {"photo.gif", gif}},
+      {"an earlier copy",
+       {{"photo.png", png}, {"photo.gif", gif}},
        {"photo (2).jpg", "photo.gif", "photo.jpg", "photo.png"}},
   };
   for (const auto& c : cases) {

@@ -166,9 +166,10 @@ TEST(ConvertShots, EveryDialogInBothLanguagesThemesAndScales) {
           "slow.png", std::span<const uint8_t>(Fx::EncodePng(Fx::RgbaImage::Photo(2400, 1600))));
       ConvertOptions options;
       options.format = ConvertFormat::Gif;
-      DialogScript script({WhenALabelReads(slow.items[1].name, Shoot(shots, "convert-progress", korean,
-                                                                     ClickButton(Text(TextId::Cancel)))),
-                           Shoot(shots, "convert-summary-cancelled", korean, ClickButton(Text(TextId::Close)))});
+      DialogScript script(
+          {WhenALabelReads(slow.items[1].name,
+                           Shoot(shots, "convert-progress", korean, ClickButton(Text(TextId::Cancel)))),
+           Shoot(shots, "convert-summary-cancelled", korean, ClickButton(Text(TextId::Close)))});
       EXPECT_EQ(RunConvertJob(owner.Handle(), MakeConvertJob(slow, options, true)), 2u);
       EXPECT_EQ(script.Shown().size(), 2u);
     }

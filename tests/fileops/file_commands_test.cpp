@@ -624,16 +624,14 @@ const W::Input::EncodedImage* EncodingOf(const std::string& type) {
 
 // A 5 × 3 picture cut in 2 × 2 tiles; the pixel at (4, 2) is half-transparent red.
 PicturePtr TiledPicture() {
-  return Quarlo::Test::MakePicture({.width = 5,
-                                    .height = 3,
-                                    .tileSide = 2,
-                                    .painter = [](int32_t x, int32_t y, size_t, uint8_t* bgra) {
-                                      const bool red = x == 4 && y == 2;
-                                      bgra[0] = red ? 0 : uint8_t(10 * x);
-                                      bgra[1] = red ? 0 : uint8_t(20 * y);
-                                      bgra[2] = red ? 128 : 200;
-                                      bgra[3] = red ? 128 : 255;
-                                    }});
+  return Quarlo::Test::MakePicture(
+      {.width = 5, .height = 3, .tileSide = 2, .painter = [](int32_t x, int32_t y, size_t, uint8_t* bgra) {
+         const bool red = x == 4 && y == 2;
+         bgra[0] = red ? 0 : uint8_t(10 * x);
+         bgra[1] = red ? 0 : uint8_t(20 * y);
+         bgra[2] = red ? 128 : 200;
+         bgra[3] = red ? 128 : 255;
+       }});
 }
 
 TEST_F(FileCommandsTest, CopyImagePutsAStraightAlphaPngAndBmpOfTheWholeFrame) {
@@ -691,15 +689,13 @@ TEST_F(FileCommandsTest, ARaisedStopEndsTheClipboardEncodingWithNothing) {
 // An opaque picture is copied as an RGB PNG and a 24-bit BMP, whose rows are padded to four bytes.
 TEST_F(FileCommandsTest, AnOpaquePictureIsCopiedWithoutAlpha) {
   OpenFolder();
-  viewer.picture = Quarlo::Test::MakePicture({.width = 3,
-                                              .height = 2,
-                                              .tileSide = 2,
-                                              .painter = [](int32_t x, int32_t y, size_t, uint8_t* bgra) {
-                                                bgra[0] = uint8_t(x);
-                                                bgra[1] = uint8_t(y);
-                                                bgra[2] = 200;
-                                                bgra[3] = 255;
-                                              }});
+  viewer.picture = Quarlo::Test::MakePicture(
+      {.width = 3, .height = 2, .tileSide = 2, .painter = [](int32_t x, int32_t y, size_t, uint8_t* bgra) {
+         bgra[0] = uint8_t(x);
+         bgra[1] = uint8_t(y);
+         bgra[2] = 200;
+         bgra[3] = 255;
+       }});
   Run(FileCommand::CopyImage);
   const W::Input::EncodedImage* png = EncodingOf("image/png");
   const W::Input::EncodedImage* bmp = EncodingOf("image/bmp");
@@ -712,7 +708,8 @@ TEST_F(FileCommandsTest, AnOpaquePictureIsCopiedWithoutAlpha) {
   ASSERT_EQ(bmp->bytes.size(), 54u + 2 * 12);
   EXPECT_EQ(bmp->bytes[28], 24);
   const uint8_t* bottomRight = &bmp->bytes[54 + 2 * 3];
-  EXPECT_EQ((std::vector<int>{bottomRight[0], bottomRight[1], bottomRight[2]}), (std::vector<int>{2, 1, 200}));
+  EXPECT_EQ((std::vector<int>{bottomRight[0], bottomRight[1], bottomRight[2]}),
+            (std::vector<int>{2, 1, 200}));
 }
 
 TEST_F(FileCommandsTest, CopyImageRefusesPicturesNotReadyOrTooLarge) {

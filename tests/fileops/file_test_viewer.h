@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "core/pictures/loaded_picture.h"
-#include "core/sources/picture_list.h"
 #include "core/settings/settings.h"
+#include "core/sources/picture_list.h"
 #include "fileops/viewer_link.h"
 #include "platform/shell/desktop_shell.h"
 #include "support/headless_window.h"

@@ -186,9 +186,9 @@ TEST_F(RegistrationTest, DesktopEntryListsExactlyTheRegisteredTypes) {
 TEST_F(RegistrationTest, ComicArchivesRegisterWithEveryNameOfTheirTypes) {
   ASSERT_TRUE(Register({"cbr", "cb7", "cbt", "rar", "7z", "tar"}));
   const std::string entry = ReadText(EntryPath());
-  for (const char* type : {"application/vnd.comicbook-rar;", "application/x-cb7;", "application/x-cbt;",
-                           "application/vnd.rar;", "application/x-rar;", "application/x-7z-compressed;",
-                           "application/x-tar;"}) {
+  for (const char* type :
+       {"application/vnd.comicbook-rar;", "application/x-cb7;", "application/x-cbt;", "application/vnd.rar;",
+        "application/x-rar;", "application/x-7z-compressed;", "application/x-tar;"}) {
     EXPECT_NE(entry.find(type), std::string::npos) << type << " in " << entry;
   }
   for (const char* extension : {"cbr", "7z", "tar"}) {

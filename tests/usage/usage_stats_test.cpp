@@ -11,8 +11,8 @@
 #include "platform/os_release.h"
 #include "platform/registry/hive.h"
 #include "support/http_receiver.h"
-#include "support/usage_bodies.h"
 #include "support/temp_folder.h"
+#include "support/usage_bodies.h"
 #include "usage/client_id.h"
 
 namespace {

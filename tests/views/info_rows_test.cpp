@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/sources/file_time.h"
 #include "core/pictures/loaded_picture.h"
+#include "core/sources/file_time.h"
 #include "core/sources/picture_list.h"
 #include "core/text/strings.h"
 #include "support/fixture_pictures.h"

@@ -1,8 +1,6 @@
 // Accessibility events: nothing flows before a client has asked for a window's elements, and each event
 // reaches the bridge on the element it belongs to.
 
-#include "widget/access/events.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 #include <vector>
 
 #include "support/headless_window.h"
+#include "widget/access/events.h"
 #include "widget/window.h"
 
 namespace Quarlo::Widget::Access {
@@ -21,8 +20,7 @@ class RecordingSink : public IEventSink {
   ~RecordingSink() override { SetEventSink(nullptr); }
   bool Listening() const override { return listening; }
   void Raise(const Provider& element, AutomationEvent kind) override {
-    const std::string name =
-        element.IsWindowElement() ? "window" : element.Properties().value.name;
+    const std::string name = element.IsWindowElement() ? "window" : element.Properties().value.name;
     raised.push_back(std::to_string(static_cast<int>(kind)) + " " + name);
   }
   bool listening = true;

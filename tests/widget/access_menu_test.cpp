@@ -61,9 +61,7 @@ class AccessMenu : public ::testing::Test {
     menu.onInvoked = [this](const MenuItem& item) { invoked.push_back(item.id); };
     MenuItem disabled = MenuItem::Command(3, "&Disabled");
     disabled.enabled = false;
-    menu.items = {MenuItem::Command(1, "&Open", "Ctrl+O"),
-                  MenuItem::Separator(),
-                  std::move(disabled),
+    menu.items = {MenuItem::Command(1, "&Open", "Ctrl+O"), MenuItem::Separator(), std::move(disabled),
                   MenuItem::Check(4, "&Loop", {}, 0, true),
                   MenuItem::Submenu(5, "&Recent", {}, 0, {MenuItem::Command(51, "&First")})};
   }
@@ -166,10 +164,10 @@ TEST_F(AccessMenu, TheFocusedRowIsRaisedAfterTheMenuShowedAndFollowsTheKeys) {
   sink.raised.clear();
   Key(Vk::Right);
   Key(Vk::Left);
-  EXPECT_EQ(sink.raised, (std::vector<std::string>{Event(AutomationEvent::MenuOpened, ""),
-                                                   Event(AutomationEvent::FocusChanged, "First"),
-                                                   Event(AutomationEvent::MenuClosed, ""),
-                                                   Event(AutomationEvent::FocusChanged, "Recent")}));
+  EXPECT_EQ(sink.raised,
+            (std::vector<std::string>{
+                Event(AutomationEvent::MenuOpened, ""), Event(AutomationEvent::FocusChanged, "First"),
+                Event(AutomationEvent::MenuClosed, ""), Event(AutomationEvent::FocusChanged, "Recent")}));
 }
 
 TEST(AccessRelations, ALabelWithATargetLabelsItWhileBothAreShown) {

@@ -2,8 +2,6 @@
 // items after element children), weak links to destroyed widgets, geometry, properties, patterns and
 // actions with their refusals.
 
-#include "widget/access/provider.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "support/headless_window.h"
+#include "widget/access/provider.h"
 #include "widget/input/check_box.h"
 #include "widget/input/text_box.h"
 #include "widget/toolkit_language.h"
@@ -49,7 +48,8 @@ class Node : public Widget {
   RangeInfo Range() const override { return range; }
   ScrollInfo Scroll() const override { return scroll; }
   bool SetScrollPercent(double h, double v) override {
-    log.push_back("scroll " + std::to_string(static_cast<int>(h)) + " " + std::to_string(static_cast<int>(v)));
+    log.push_back("scroll " + std::to_string(static_cast<int>(h)) + " " +
+                  std::to_string(static_cast<int>(v)));
     return true;
   }
   Quarlo::Widget::ToggleState ToggleState() const override { return toggle; }
@@ -207,7 +207,8 @@ TEST(AccessTree, VirtualItemsFollowTheElementChildrenBothWays) {
 
 TEST(AccessTree, AnItemWithoutBoundsHasAnEmptyRectangleAndIsOffscreen) {
   Fixture f(Role::List);
-  f.root->items = {Item("scrolled away", {}), Item("visible", {0, 0, 50, 20}), Item("below", {0, 400, 50, 20})};
+  f.root->items = {Item("scrolled away", {}), Item("visible", {0, 0, 50, 20}),
+                   Item("below", {0, 400, 50, 20})};
   f.Layout();
   const struct {
     ItemId id;

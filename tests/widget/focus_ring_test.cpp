@@ -31,7 +31,8 @@ int RingStrokes(FakeHost& host) {
   host.Advance(1);
   const Color ring = host.GetTheme().Get(ThemeColor::StrongForeground);
   int strokes = 0;
-  for (const auto& call : host.Paint().Calls("StrokeRoundedRect")) strokes += call.color == ring && call.value == 2;
+  for (const auto& call : host.Paint().Calls("StrokeRoundedRect"))
+    strokes += call.color == ring && call.value == 2;
   return strokes;
 }
 

@@ -14,9 +14,9 @@
 #include "widget/application.h"
 #include "widget/events.h"
 #include "widget/input/ime_composition.h"
-#include "widget/utf_text.h"
 #include "widget/input/key_route.h"
 #include "widget/input/virtual_keys.h"
+#include "widget/utf_text.h"
 #include "widget/window.h"
 
 namespace Quarlo::Widget {

@@ -146,7 +146,9 @@ TEST_F(SingleInstanceTest, TheActivationTokenTravelsWithItsText) {
   EXPECT_TRUE(SendWhileServing(sender, "open:/a.jpg", "wl:9f3a"));
   EXPECT_TRUE(SendWhileServing(sender, "show"));
   // Not a token a desktop issues: the request still counts, the token is dropped.
-  EXPECT_TRUE(WhileServing([&] { return Detail::SendInstanceMessage(SocketPath(), {"show", "two words"}, kTimeoutMs); }));
+  EXPECT_TRUE(WhileServing([&] {
+    return Detail::SendInstanceMessage(SocketPath(), {"show", "two words"}, kTimeoutMs);
+  }));
   EXPECT_FALSE(SendWhileServing(sender, "show", std::string(Detail::kInstanceTokenLimit + 1, 't')));
   ASSERT_EQ(received.size(), 4u);
   EXPECT_EQ(received[0].text, "show");
@@ -231,7 +233,8 @@ TEST_F(SingleInstanceTest, MalformedFramesAreRefusedAndReachNoHandler) {
       {"length above the limit", Header(Detail::kInstanceTag, Detail::kInstanceTextLimit + 1), false},
       {"largest length", Header(Detail::kInstanceTag, 0xFFFFFFFF), false},
       {"token above the limit",
-       Header(Detail::kInstanceTokenTag, 4) + Word(static_cast<uint32_t>(Detail::kInstanceTokenLimit + 1)), false},
+       Header(Detail::kInstanceTokenTag, 4) + Word(static_cast<uint32_t>(Detail::kInstanceTokenLimit + 1)),
+       false},
       {"text shorter than its length", Header(Detail::kInstanceTag, 10) + "show", true},
       {"header cut short", Header(Detail::kInstanceTag, 4).substr(0, 6), true},
       {"three bytes", "ISL", true},
@@ -296,7 +299,8 @@ TEST_F(SingleInstanceTest, AnEndedPrimaryLeavesNothingBehindAndSendingToNoneFail
   SingleInstance alone(kIdentity);
   EXPECT_TRUE(alone.IsPrimary()) << "the lock went with the link";
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(Detail::SendInstanceMessage(SocketPath(std::string(kIdentity) + ".none"), {"show", {}}, kTimeoutMs));
+  EXPECT_FALSE(
+      Detail::SendInstanceMessage(SocketPath(std::string(kIdentity) + ".none"), {"show", {}}, kTimeoutMs));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 

@@ -146,7 +146,8 @@ TEST(TileView, ThumbnailsKeepOneDeviceSizeAtEveryScrollOffset) {
       const float x = call.windowRect.x * kScale, y = call.windowRect.y * kScale;
       EXPECT_NEAR(x, std::round(x), 1e-3);
       EXPECT_NEAR(y, std::round(y), 1e-3);
-      sizes.emplace(std::lround(call.windowRect.width * kScale), std::lround(call.windowRect.height * kScale));
+      sizes.emplace(std::lround(call.windowRect.width * kScale),
+                    std::lround(call.windowRect.height * kScale));
     }
   }
   EXPECT_EQ(sizes, (std::set<std::pair<long, long>>{{200, 133}}));

@@ -44,7 +44,13 @@ struct Result {
   bool Ok() const { return status == Status::Ok; }
 };
 
-enum class Direction : int32_t { Parent = 0, NextSibling = 1, PreviousSibling = 2, FirstChild = 3, LastChild = 4 };
+enum class Direction : int32_t {
+  Parent = 0,
+  NextSibling = 1,
+  PreviousSibling = 2,
+  FirstChild = 3,
+  LastChild = 4
+};
 
 // What an element can do; the bridge offers the matching platform interfaces.
 enum class Pattern : int32_t {

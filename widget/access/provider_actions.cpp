@@ -19,7 +19,9 @@ bool IsSelectionItemRole(Role role) {
 Status FromResult(bool done, Status refused) { return done ? Status::Ok : refused; }
 
 // An axis request is valid when it does not move, or when the axis scrolls.
-bool AxisCanTake(ScrollAmount amount, double percent) { return amount == ScrollAmount::NoAmount || percent >= 0; }
+bool AxisCanTake(ScrollAmount amount, double percent) {
+  return amount == ScrollAmount::NoAmount || percent >= 0;
+}
 
 // -1 leaves the axis alone; anything else must be a percentage on an axis that scrolls.
 bool PercentValid(double value, double current) {
@@ -159,7 +161,8 @@ Result<ScrollInfo> Provider::ScrollState() const {
 Status Provider::Scroll(ScrollAmount horizontal, ScrollAmount vertical) const {
   const Result<ScrollInfo> state = ScrollState();
   if (!state.Ok()) return state.status;
-  if (!AxisCanTake(horizontal, state.value.horizontalPercent) || !AxisCanTake(vertical, state.value.verticalPercent)) {
+  if (!AxisCanTake(horizontal, state.value.horizontalPercent) ||
+      !AxisCanTake(vertical, state.value.verticalPercent)) {
     return Status::InvalidOperation;
   }
   return FromResult(LiveWidget()->ScrollBy(horizontal, vertical), Status::InvalidOperation);
@@ -215,7 +218,8 @@ Result<bool> Provider::CanSelectMultiple() const {
 Result<bool> Provider::IsSelectionRequired() const {
   Target t;
   Result<bool> r;
-  if ((r.status = Resolve(t)) == Status::Ok) r.value = t.widget && !t.isItem && t.widget->IsSelectionRequired();
+  if ((r.status = Resolve(t)) == Status::Ok)
+    r.value = t.widget && !t.isItem && t.widget->IsSelectionRequired();
   return r;
 }
 

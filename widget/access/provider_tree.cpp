@@ -169,7 +169,8 @@ Result<OptionalProvider> Provider::NavigateItem(const Target& t, Direction direc
       r.value = Provider::For(w, parent);
       break;
     case Direction::NextSibling:
-      if (index >= 0 && index + 1 < w.ItemChildCount(parent)) r.value = ItemElement(w, w.ItemChildAt(parent, index + 1));
+      if (index >= 0 && index + 1 < w.ItemChildCount(parent))
+        r.value = ItemElement(w, w.ItemChildAt(parent, index + 1));
       break;
     case Direction::PreviousSibling:
       if (index > 0) {
@@ -184,7 +185,8 @@ Result<OptionalProvider> Provider::NavigateItem(const Target& t, Direction direc
       if (w.ItemChildCount(item_) > 0) r.value = ItemElement(w, w.ItemChildAt(item_, 0));
       break;
     case Direction::LastChild:
-      if (const int32_t n = w.ItemChildCount(item_); n > 0) r.value = ItemElement(w, w.ItemChildAt(item_, n - 1));
+      if (const int32_t n = w.ItemChildCount(item_); n > 0)
+        r.value = ItemElement(w, w.ItemChildAt(item_, n - 1));
       break;
   }
   return r;

@@ -113,7 +113,8 @@ bool SendInstanceMessage(const std::string& socketPath, const Kit::InstanceMessa
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
   UniqueFd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!socket.Valid() || !ConnectBefore(socket.Get(), socketPath, deadline)) return false;
-  if (!WriteAllBefore(socket.Get(), EncodeInstanceFrame(message.text, message.activationToken), deadline)) return false;
+  if (!WriteAllBefore(socket.Get(), EncodeInstanceFrame(message.text, message.activationToken), deadline))
+    return false;
   char reply = kInstanceRefused;
   return ReadReplyBefore(socket.Get(), deadline, reply) && reply == kInstanceAccepted;
 }

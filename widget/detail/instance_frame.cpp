@@ -17,7 +17,9 @@ uint32_t ReadLittleEndian(std::string_view bytes) {
   return value;
 }
 
-size_t HeaderSizeOf(uint32_t tag) { return tag == kInstanceTokenTag ? kInstanceTokenHeaderSize : kInstanceHeaderSize; }
+size_t HeaderSizeOf(uint32_t tag) {
+  return tag == kInstanceTokenTag ? kInstanceTokenHeaderSize : kInstanceHeaderSize;
+}
 
 }  // namespace
 

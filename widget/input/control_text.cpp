@@ -6,8 +6,8 @@
 
 #include "widget/control_paint.h"
 #include "widget/host.h"
-#include "widget/utf_text.h"
 #include "widget/theme.h"
+#include "widget/utf_text.h"
 #include "widget/widget.h"
 
 namespace Quarlo::Widget::Input {

@@ -1,11 +1,10 @@
 // Menu rows as accessibility items: a screen reader hears each row's text, check state, accelerator and
 // submenu, follows the highlight as the keyboard focus, and can invoke, toggle or open a row.
 
-#include "widget/input/menu_panel.h"
-
 #include <cmath>
 
 #include "widget/input/control_text.h"
+#include "widget/input/menu_panel.h"
 #include "widget/input/menu_session.h"
 
 namespace Quarlo::Widget::Input {

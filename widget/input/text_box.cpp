@@ -8,9 +8,9 @@
 #include "widget/host.h"
 #include "widget/input/clipboard.h"
 #include "widget/input/ime_bridge.h"
-#include "widget/utf_text.h"
 #include "widget/input/text_line_breaks.h"
 #include "widget/text_input_state.h"
+#include "widget/utf_text.h"
 #include "widget/window.h"
 
 namespace Quarlo::Widget::Input {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "widget/border.h"
-#include "widget/utf_text.h"
 #include "widget/input/label.h"
 #include "widget/popup_placement.h"
 #include "widget/theme.h"
+#include "widget/utf_text.h"
 
 namespace Quarlo::Widget::Input {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "widget/utf_text.h"
 #include "widget/models/grapheme_break.h"
+#include "widget/utf_text.h"
 
 namespace Quarlo::Widget::Models {
 namespace {

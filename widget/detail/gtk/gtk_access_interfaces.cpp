@@ -34,7 +34,8 @@ void OriginFor(const Provider& element, AtkCoordType coords, int& x, int& y) {
     return;
   }
   if (AtkObject* parent = atk_object_get_parent(ATK_OBJECT(AccessibleFor(element)))) {
-    if (ATK_IS_COMPONENT(parent)) atk_component_get_extents(ATK_COMPONENT(parent), &x, &y, nullptr, nullptr, ATK_XY_SCREEN);
+    if (ATK_IS_COMPONENT(parent))
+      atk_component_get_extents(ATK_COMPONENT(parent), &x, &y, nullptr, nullptr, ATK_XY_SCREEN);
   }
 }
 
@@ -148,8 +149,9 @@ gint ActionCount(AtkAction* action) { return static_cast<gint>(ActionsOf(Of(acti
 
 const gchar* GetActionName(AtkAction* action, gint index) {
   const std::vector<ActionKind> actions = ActionsOf(Of(action));
-  return index >= 0 && index < static_cast<gint>(actions.size()) ? ActionName(actions[static_cast<size_t>(index)])
-                                                                  : nullptr;
+  return index >= 0 && index < static_cast<gint>(actions.size())
+             ? ActionName(actions[static_cast<size_t>(index)])
+             : nullptr;
 }
 
 // The access key and the accelerator, as ATK's "mnemonic;sequence;shortcut" key binding.
@@ -189,7 +191,9 @@ void SetDouble(GValue* out, double v) {
 void GetCurrentValue(AtkValue* value, GValue* out) { SetDouble(out, Of(value).Range().value.value); }
 void GetMinimumValue(AtkValue* value, GValue* out) { SetDouble(out, Of(value).Range().value.minimum); }
 void GetMaximumValue(AtkValue* value, GValue* out) { SetDouble(out, Of(value).Range().value.maximum); }
-void GetMinimumIncrement(AtkValue* value, GValue* out) { SetDouble(out, Of(value).Range().value.smallChange); }
+void GetMinimumIncrement(AtkValue* value, GValue* out) {
+  SetDouble(out, Of(value).Range().value.smallChange);
+}
 
 gboolean SetCurrentValue(AtkValue* value, const GValue* v) {
   if (!G_VALUE_HOLDS_DOUBLE(v)) return FALSE;
@@ -216,7 +220,9 @@ std::string Slice(const std::string& text, gint start, gint end) {
   return std::string(from, to);
 }
 
-gchar* GetText(AtkText* text, gint start, gint end) { return g_strdup(Slice(TextOf(text), start, end).c_str()); }
+gchar* GetText(AtkText* text, gint start, gint end) {
+  return g_strdup(Slice(TextOf(text), start, end).c_str());
+}
 
 gint GetCharacterCount(AtkText* text) { return CharCount(TextOf(text)); }
 
@@ -242,21 +248,24 @@ gchar* GetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granular
 }
 
 gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gint* start, gint* end) {
-  return GetStringAtOffset(text, offset,
-                           boundary == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR : ATK_TEXT_GRANULARITY_LINE,
-                           start, end);
+  return GetStringAtOffset(
+      text, offset,
+      boundary == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR : ATK_TEXT_GRANULARITY_LINE, start, end);
 }
 
 gint GetSelectionCount(AtkText*) { return 0; }
 
 // --- Editable text: every edit replaces the whole value, which the widget validates ---
 
-void SetTextContents(AtkEditableText* text, const gchar* contents) { Of(text).SetValue(contents ? contents : ""); }
+void SetTextContents(AtkEditableText* text, const gchar* contents) {
+  Of(text).SetValue(contents ? contents : "");
+}
 
 void InsertText(AtkEditableText* text, const gchar* inserted, gint length, gint* position) {
   if (!inserted || !position) return;
   const std::string now = TextOf(text);
-  const std::string piece = length < 0 ? std::string(inserted) : std::string(inserted, static_cast<size_t>(length));
+  const std::string piece =
+      length < 0 ? std::string(inserted) : std::string(inserted, static_cast<size_t>(length));
   const std::string next = Slice(now, 0, *position) + piece + Slice(now, *position, -1);
   if (Of(text).SetValue(next) == Status::Ok) *position += CharCount(piece);
 }
@@ -320,7 +329,8 @@ gint ColumnCount(AtkTable* table) { return Of(table).GridState().value.columnCou
 
 AtkObject* ColumnHeader(AtkTable* table, gint column) {
   const auto grid = Of(table).GridState();
-  if (!grid.Ok() || column < 0 || column >= static_cast<gint>(grid.value.columnHeaders.size())) return nullptr;
+  if (!grid.Ok() || column < 0 || column >= static_cast<gint>(grid.value.columnHeaders.size()))
+    return nullptr;
   const ItemId id = grid.value.columnHeaders[static_cast<size_t>(column)];
   Widget* widget = Of(table).LiveWidget();
   return id != 0 && widget ? AccessibleFor(Provider::For(*widget, id)) : nullptr;
