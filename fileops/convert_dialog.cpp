@@ -224,7 +224,9 @@ class OptionsDialog {
   }
 
   void Accept() {
-    if (other_->IsChecked() && !FolderExists(folder_->GetText())) {
+    // A relative path would name a folder below wherever the viewer happened to be started: it names none.
+    const std::string& folder = folder_->GetText();
+    if (other_->IsChecked() && (!folder.starts_with('/') || !FolderExists(folder))) {
       chooseNote_->SetVisible(true);
       dialog_.SizeToContent(kDialogWidth);
       return;

@@ -18,6 +18,7 @@
 #include "support/fixture_pictures.h"
 #include "support/temp_folder.h"
 #include "support/zip_builder.h"
+#include "widget/input/label.h"
 #include "widget/input/radio_button.h"
 
 namespace Quarlo::View {
@@ -171,6 +172,35 @@ TEST(ConvertCommandTest, ConvertsTheCurrentPictureAndOpensItsFolder) {
   EXPECT_NE(written.find("convert summary information | 1 images were converted.\n"), std::string::npos)
       << written;
   EXPECT_NE(written.find("open " + folder.Path() + "\n"), std::string::npos) << written;
+}
+
+// "Another folder" takes only an absolute path: a relative one would be resolved against the folder the
+// viewer was started in, so it names no folder, even when one of that name is there, and nothing is
+// converted.
+TEST(ConvertCommandTest, ARelativeOtherFolderNamesNoFolder) {
+  TraceWatch trace;
+  Fx::TempFolder folder;
+  std::filesystem::create_directory(folder.At("out"));
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  FakeViewer viewer;
+  viewer.list = MakeSource(folder, {Sample::Good}, false);
+  viewer.settings.convertFolder = "out";
+  bool noteShown = false;
+  // Enter is refused with the note that asks for a folder; Cancel then closes the dialog.
+  DialogScript script({[&noteShown](W::Window& dialog) {
+    PressEnter()(dialog);
+    const auto* note = Find<W::Input::Label>(
+        dialog, [](W::Input::Label* label) { return label->Text() == Text(TextId::ChooseSaveFolder); });
+    noteShown = note && note->IsVisible();
+    ClickButton(Text(TextId::Cancel))(dialog);
+  }});
+  RunConvertCommand(viewer);
+  std::filesystem::current_path(started);
+  EXPECT_TRUE(noteShown);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.At("out")));
+  EXPECT_EQ(trace.Written().find("convert 1 to"), std::string::npos) << trace.Written();
+  EXPECT_EQ(script.Shown().size(), 1u);
 }
 
 TEST(ConvertCommandTest, TheProgressLabelMovesAndCancelStopsAfterThePictureInProgress) {
