@@ -65,6 +65,7 @@ enum class SettingsPage : int32_t;
 enum class SettingsStep;
 struct ChromeModel;
 struct ChromeState;
+struct SurfaceFacts;
 class ViewerWindow;
 struct KeyContext;
 
@@ -229,13 +230,14 @@ class MainWindow final : private SurfaceHost {
   std::string CurrentName() const;
 
   // main_window_chrome.cpp
-  ChromeState CurrentChromeState() const;
+  ChromeState CurrentChromeState(const SurfaceFacts& facts) const;
   ChromeModel CurrentChromeModel() const;
   void OnChromeAction(const ChromeAction& action);
   // Runs a tool bar or menu item once the click that chose it is over: the command may rebuild the tool
   // bar or the frame, and the button or menu that was pushed must outlive its own click.
   void RunItemLater(int32_t id);
-  std::string ZoomTextNow() const;
+  // The bottom bar's zoom text for what the picture area shows; empty while nothing is open.
+  std::string ZoomTextOf(const SurfaceFacts& facts) const;
   // Reveals the bars; where auto-hide applies they hide again after their time.
   void ShowBarsAWhile();
 
@@ -258,6 +260,8 @@ class MainWindow final : private SurfaceHost {
   void JumpBy(long delta);
   std::unique_ptr<EndCard> BuildEndCard();
   void FillEndCard(EndCard& card) const;
+  // The card shows over an open list's pictures, never over the image list.
+  bool EndCardOnScreen() const;
   void HideEndCard();
 
   // main_window_slideshow.cpp

@@ -22,8 +22,7 @@ constexpr size_t kArrowsMinPictures = 2;
 
 }  // namespace
 
-ChromeState MainWindow::CurrentChromeState() const {
-  const SurfaceFacts facts = area_->Facts();
+ChromeState MainWindow::CurrentChromeState(const SurfaceFacts& facts) const {
   ChromeState state;
   state.listOpen = HasList();
   state.turnable = facts.turnable;
@@ -46,8 +45,8 @@ ChromeState MainWindow::CurrentChromeState() const {
 }
 
 ChromeModel MainWindow::CurrentChromeModel() const {
-  const ChromeState state = CurrentChromeState();
   const SurfaceFacts facts = area_->Facts();
+  const ChromeState state = CurrentChromeState(facts);
   ChromeModel model;
   model.toolItems = ToolBarItems(state, keyMap_);
   model.fileName = CurrentName();
@@ -55,7 +54,7 @@ ChromeModel MainWindow::CurrentChromeModel() const {
   model.current = current_;
   if (model.count > 0) {
     model.position = PositionText(current_, model.count, facts.shownPictures == 2);
-    model.zoom = ZoomTextNow();
+    model.zoom = ZoomTextOf(facts);
   }
   model.autoHide = !settings_.pinBars || fullScreen_;
   model.picturesShown = state.listOpen && facts.showsPictures;
@@ -69,8 +68,7 @@ ChromeModel MainWindow::CurrentChromeModel() const {
   return model;
 }
 
-std::string MainWindow::ZoomTextNow() const {
-  const SurfaceFacts facts = area_->Facts();
+std::string MainWindow::ZoomTextOf(const SurfaceFacts& facts) const {
   return HasList() && facts.showsContent ? ZoomText(facts.zoom) : std::string();
 }
 

@@ -48,17 +48,15 @@ void MainWindow::Flush() {
     Refresh();
   } else if (refresh_.zoom) {
     refresh_.zoom = false;
-    chrome_->ShowZoom(ZoomTextNow());
+    chrome_->ShowZoom(ZoomTextOf(area_->Facts()));
   }
 }
 
 void MainWindow::Refresh() {
   refresh_.state = false;
   refresh_.zoom = false;
-  const bool open = HasList();
-  const bool listShown = area_->ListShown();
-  infoPanel_->SetVisible(InfoPanelVisible(infoShown_, open, listShown));
-  endCard_->SetVisible(endCardState_.shown && open && !listShown);
+  infoPanel_->SetVisible(InfoPanelVisible(infoShown_, HasList(), area_->ListShown()));
+  endCard_->SetVisible(EndCardOnScreen());
   const ChromeModel model = CurrentChromeModel();
   chrome_->Show(model);
   // Screen readers hear the pictures named like the file, described by the place and the zoom the bottom

@@ -14,7 +14,7 @@ using namespace Quarlo::Widget;
 void MainWindow::ShowContextMenu(Point screenAt) {
   if (!window_) return;
   if (!contextMenu_) contextMenu_ = std::make_unique<Input::ContextMenu>();
-  contextMenu_->items = ContextMenuItems(CurrentChromeState(), keyMap_);
+  contextMenu_->items = ContextMenuItems(CurrentChromeState(area_->Facts()), keyMap_);
   contextMenu_->onInvoked = [this](const Input::MenuItem& item) { RunItemLater(item.id); };
   contextMenu_->ShowAt(*window_, static_cast<int>(screenAt.x), static_cast<int>(screenAt.y), false);
 }

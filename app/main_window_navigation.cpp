@@ -73,7 +73,7 @@ void MainWindow::ShowEndCard(bool atEnd) {
   FillEndCard(*endCard_);
   Quarlo::View::Trace(atEnd ? "end card last" : "end card first");
   // The card must be on screen before it can take the focus; the rest follows at the end of the event.
-  endCard_->SetVisible(HasList() && !area_->ListShown());
+  endCard_->SetVisible(EndCardOnScreen());
   Changed(Change::State);
   // The card asks what next: Enter and Space answer it, not the commands of the pictures behind it.
   if (endCard_->IsVisible()) endCard_->OtherEndButton().Focus(Quarlo::Widget::FocusReason::Programmatic);
@@ -86,6 +86,8 @@ void MainWindow::FillEndCard(EndCard& card) const {
                 Text(atEnd ? TextId::OpenNextFolder : TextId::OpenPreviousFolder), Text(TextId::Close));
   card.SetFolderEnabled(Quarlo::View::SiblingFolder(list_, FolderDirection(atEnd)).has_value());
 }
+
+bool MainWindow::EndCardOnScreen() const { return endCardState_.shown && HasList() && !area_->ListShown(); }
 
 void MainWindow::HideEndCard() {
   if (!endCardState_.shown) return;

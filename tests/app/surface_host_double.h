@@ -42,10 +42,10 @@ const auto* const kLoop = ::testing::AddGlobalTestEnvironment(new SurfaceTestLoo
 
 // A picture of a size, made in memory.
 inline PicturePtr Made(int32_t width, int32_t height) {
-  Quarlo::Test::PictureSpec spec;
-  spec.width = width;
-  spec.height = height;
-  return Quarlo::Test::MakePicture(spec);
+  Quarlo::Test::PictureSpec made;
+  made.width = width;
+  made.height = height;
+  return Quarlo::Test::MakePicture(made);
 }
 
 class FakeSurfaceHost final : public App::SurfaceHost {
