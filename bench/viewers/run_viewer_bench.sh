@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Times QuarloView against the viewers Linux users pick today, on the same generated files in one private
-# X server: launch to a fitted 24 MP JPEG (gpicview, feh, nsxiv), launch to the first page of a 300-page CBZ
-# (MComix), the next picture in a folder of 500 after a key press (gpicview, feh, nsxiv), and peak memory
-# while the 24 MP JPEG is shown. It installs those viewers from Debian's packages (only here), builds
+# X server: launch to a fitted 24 MP JPEG (gpicview, feh, nsxiv), launch to the first page of a 300-page CBZ,
+# solid CB7 and CBT (MComix), the next page of the CB7 and its peak memory while paging (MComix), the next
+# picture in a folder of 500 after a key press (gpicview, feh, nsxiv), and peak memory while the 24 MP JPEG
+# is shown. It installs those viewers from Debian's packages (only here), builds
 # QuarloView and the probe in Release (build/bench), makes the files once into build/bench/viewer-files,
 # and leaves the per-run figures in build/bench/viewer-results/runs.csv beside the printed table.
 # Usage: bench/viewers/run_viewer_bench.sh [--runs N] [--pages N] [--timeout SECONDS] [--viewers a,b,...]

@@ -41,11 +41,13 @@ bool ShowsOtherPicture(std::span<const uint32_t> beforeRow, std::span<const uint
                        std::span<const uint32_t> column) {
   if (!ShowsPicture(row, column)) return false;
   if (beforeRow.size() != row.size()) return true;
-  size_t changed = 0;
+  size_t changed = 0, pictured = 0;
   for (size_t i = 0; i < row.size(); ++i) {
+    if (ChannelSpread(beforeRow[i]) < kGreySpread && ChannelSpread(row[i]) < kGreySpread) continue;
+    ++pictured;
     if (ChannelChange(beforeRow[i], row[i]) > kChangedChannel) ++changed;
   }
-  return double(changed) >= kChangedShare * double(row.size());
+  return pictured > 0 && double(changed) >= kChangedShare * double(pictured);
 }
 
 }  // namespace Quarlo::Bench

@@ -15,8 +15,10 @@ namespace Quarlo::Bench {
 constexpr size_t kPictureColours = 160;
 // A colour whose channels lie closer together than this is a grey (anti-aliased text is all greys).
 constexpr int kGreySpread = 16;
-// Another picture has replaced the one before when at least this share of the row's pixels changed by more
-// than kChangedChannel in some channel; a repaint of the same picture changes none by that much.
+// Another picture has replaced the one before when at least this share of the row's picture pixels (those
+// that are tinted before or after) changed by more than kChangedChannel in some channel; a repaint of the
+// same picture changes none by that much. The margins beside a portrait page in a landscape window do not
+// count, or a page half the window's width could never count as another.
 constexpr double kChangedShare = 0.5;
 constexpr int kChangedChannel = 60;
 

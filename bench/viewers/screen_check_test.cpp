@@ -102,6 +102,21 @@ TEST(ScreenCheckTest, EveryNextPictureInTheFolderCountsAsAnother) {
   }
 }
 
+// A book's portrait pages fitted into a landscape window cover less than half of its row.
+TEST(ScreenCheckTest, EveryNextPageBesideItsMarginsCountsAsAnother) {
+  std::vector<uint32_t> previous;
+  for (uint32_t seed = 1; seed <= 300; ++seed) {
+    const BenchPicture page(1500, 2200, seed);
+    const auto row = InWindow(FittedLine(page, Line::Row, 3, Scaler::BlockMean), 1100);
+    const auto column = FittedLine(page, Line::Column, 3, Scaler::BlockMean);
+    if (!previous.empty()) {
+      ASSERT_TRUE(ShowsOtherPicture(previous, row, column)) << "page " << seed;
+      ASSERT_FALSE(ShowsOtherPicture(row, row, column)) << "page " << seed << " again";
+    }
+    previous = row;
+  }
+}
+
 TEST(ScreenCheckTest, RepaintsAndBlankFramesAreNotAnotherPicture) {
   const BenchPicture picture(1920, 1080, 7);
   const auto row = FittedLine(picture, Line::Row, 1, Scaler::PickPixels);

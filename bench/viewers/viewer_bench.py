@@ -18,7 +18,7 @@ from dataclasses import dataclass, field
 from pathlib import Path
 
 # Bump when the pictures change, so a cache made by an older script is made again.
-FILES_VERSION = "1"
+FILES_VERSION = "2"
 PHOTO_SIZE = (6000, 4000)
 FOLDER_SIZE, FOLDER_COUNT = (1920, 1080), 500
 PAGE_SIZE, PAGE_COUNT = (1500, 2200), 300
@@ -35,6 +35,11 @@ class Files:
     photo: Path
     folder: Path
     cbz: Path
+    cb7: Path
+    cbt: Path
+
+    def books(self):
+        return {"cbz": self.cbz, "cb7": self.cb7, "cbt": self.cbt}
 
     def folder_pictures(self):
         return sorted(str(p) for p in self.folder.glob("*.jpg"))
@@ -45,7 +50,7 @@ class Viewer:
     name: str
     key: str  # the keysym that shows the next picture
     photo: list = field(default_factory=list)  # argument lists; empty: the viewer takes no part
-    cbz: list = field(default_factory=list)
+    book: list = field(default_factory=list)  # the command a book's path is added to; empty: no part
     folder: list = field(default_factory=list)
 
 
@@ -53,14 +58,14 @@ def viewers(build: Path, files: Files):
     first = files.folder_pictures()[0]
     ours = str(build / "app" / "quarloview")
     return [
-        Viewer(OURS, "Right", [ours, str(files.photo)], [ours, str(files.cbz)], [ours, first]),
+        Viewer(OURS, "Right", [ours, str(files.photo)], [ours], [ours, first]),
         Viewer("gpicview", "Right", ["gpicview", str(files.photo)], [], ["gpicview", first]),
         # feh shows a large picture at 100 % unless told to fit it; given a folder it lists it unsorted.
         Viewer("feh", "Right", ["feh", "--scale-down", str(files.photo)], [],
                ["feh", "--scale-down", "--sort", "filename", "--start-at", first, str(files.folder)]),
         # nsxiv skips folders named on its command line unless it recurses, so it gets the pictures.
         Viewer("nsxiv", "space", ["nsxiv", str(files.photo)], [], ["nsxiv", *files.folder_pictures()]),
-        Viewer("mcomix", "Right", [], ["mcomix", str(files.cbz)], []),
+        Viewer("mcomix", "Right", [], ["mcomix"], []),
     ]
 
 
@@ -75,7 +80,8 @@ def make_picture(generator: Path, size, seed: int, path: Path):
 
 
 def make_files(build: Path, cache: Path) -> Files:
-    files = Files(cache / "photo-6000x4000.jpg", cache / "folder-500", cache / "pages-300.cbz")
+    files = Files(cache / "photo-6000x4000.jpg", cache / "folder-500", cache / "pages-300.cbz",
+                  cache / "pages-300.cb7", cache / "pages-300.cbt")
     stamp = cache / f"complete-{FILES_VERSION}"
     if stamp.exists():
         return files
@@ -93,6 +99,11 @@ def make_files(build: Path, cache: Path) -> Files:
     # Comic archives usually store their JPEG pages: deflating them gains nothing.
     subprocess.run(["zip", "-0", "-q", "-j", "-D", str(files.cbz), *sorted(str(p) for p in pages.iterdir())],
                    check=True)
+    # Most CB7 books are solid: a page can only be decoded after every page before it.
+    listed = sorted(p.name for p in pages.iterdir())
+    subprocess.run(["7z", "a", "-bd", "-ms=on", str(files.cb7), *listed], cwd=pages, check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["tar", "cf", str(files.cbt), *listed], cwd=pages, check=True)
     shutil.rmtree(pages)
     stamp.touch()
     return files
@@ -115,6 +126,7 @@ class Run:
     shown_ms: float = None
     window: str = ""
     peak_kib: int = None
+    paged_peak_kib: int = None
     pages_ms: list = field(default_factory=list)
     failure: str = ""
 
@@ -137,6 +149,8 @@ def probe(build: Path, env, argv, timeout_s: float, settle_ms: int, pages: int =
             run.shown_ms = float(ms)
         elif word == "peak":
             run.peak_kib = int(rest)
+        elif word == "paged-peak":
+            run.paged_peak_kib = int(rest)
         elif word == "page":
             run.pages_ms.append(float(rest.split()[1]))
         elif word == "failed":
@@ -182,10 +196,16 @@ def measure_launches(args, work, goal: Goal, memory: Goal, viewer: Viewer, argv,
             writer.writerow([memory.key, viewer.name, run_index, f"{run.peak_kib / 1024:.1f}", run.window, ""])
 
 
-def measure_paging(args, work, goal: Goal, viewer: Viewer, writer):
+def measure_paging(args, work, goal: Goal, viewer: Viewer, argv, writer, memory: Goal = None):
     env = viewer_environment(work, f"{viewer.name}-{goal.key}")
     goal.viewers.append(viewer.name)
-    run = probe(args.build, env, viewer.folder, args.timeout, 1000, args.pages, viewer.key)
+    run = probe(args.build, env, argv, args.timeout, 1000, args.pages, viewer.key)
+    if memory:
+        memory.viewers.append(viewer.name)
+        if run.paged_peak_kib:
+            memory.samples[viewer.name] = [run.paged_peak_kib / 1024]
+            memory.windows[viewer.name] = run.window
+            writer.writerow([memory.key, viewer.name, 1, f"{run.paged_peak_kib / 1024:.1f}", run.window, ""])
     for index, ms in enumerate(run.pages_ms, 1):
         writer.writerow([goal.key, viewer.name, index, f"{ms:.1f}", run.window, ""])
     if run.pages_ms:
@@ -240,9 +260,11 @@ def main():
             sys.exit(f"{viewer.name} is not installed (run_viewer_bench.sh installs it)")
 
     photo = Goal("photo", "launch to a fitted 24 MP JPEG", "ms")
-    cbz = Goal("cbz", "launch to page 1 of a 300-page CBZ", "ms")
+    books = {kind: Goal(kind, f"launch to page 1 of a 300-page {kind.upper()}", "ms") for kind in files.books()}
     paging = Goal("paging", "next picture of 500, prefetched", "ms")
+    book_paging = Goal("cb7-paging", "next page of the solid CB7", "ms")
     memory = Goal("memory", "peak memory with the 24 MP JPEG", "MiB")
+    book_memory = Goal("cb7-memory", "peak memory paging the CB7", "MiB")
     with open(results / "runs.csv", "w", newline="") as out:
         writer = csv.writer(out)
         writer.writerow(["goal", "viewer", "run", "value", "window", "failure"])
@@ -250,11 +272,13 @@ def main():
             print(f"Measuring {viewer.name} ...", flush=True)
             if viewer.photo:
                 measure_launches(args, work, photo, memory, viewer, viewer.photo, writer)
-            if viewer.cbz:
-                measure_launches(args, work, cbz, None, viewer, viewer.cbz, writer)
+            if viewer.book:
+                for kind, path in files.books().items():
+                    measure_launches(args, work, books[kind], None, viewer, [*viewer.book, str(path)], writer)
+                measure_paging(args, work, book_paging, viewer, [*viewer.book, str(files.cb7)], writer, book_memory)
             if viewer.folder:
-                measure_paging(args, work, paging, viewer, writer)
-    summary = table([photo, cbz, paging, memory])
+                measure_paging(args, work, paging, viewer, viewer.folder, writer)
+    summary = table([photo, *books.values(), paging, book_paging, memory, book_memory])
     (results / "summary.txt").write_text(summary + "\n")
     print(summary)
     print(f"\nPer-run figures: {results / 'runs.csv'}")

@@ -5,6 +5,7 @@
 //   shown MS WIDTHxHEIGHT      its centre lines show a picture (bench_picture.h), in a window of that size
 //   peak KIB                   the viewer's peak resident memory, read --settle ms after it was shown
 //   page I MS                  the I-th key press brought another picture, MS after the press
+//   paged-peak KIB             the peak resident memory after the last page (with --pages only)
 //   failed TEXT                no picture within the time-out or before the viewer ended (exit status 1)
 // Before each key press it waits --settle ms, so a viewer that reads ahead has the next picture ready.
 
@@ -114,6 +115,7 @@ int WatchViewer(XScreen& screen, const Options& options) {
     }
     std::printf("page %d %.1f\n", page, MillisecondsSince(pressed));
   }
+  if (options.pages > 0) std::printf("paged-peak %ld\n", viewer.PeakResidentKiB());
   return 0;
 }
 
