@@ -126,10 +126,10 @@ Status Perform(const Provider& element, ActionKind kind) {
   return Status::NotSupported;
 }
 
-// The action runs inside the client's call and its own answer is returned: FALSE for an index the element
-// does not have, an element that is gone, disabled or hidden, or a widget that refused. A click that opens a
-// modal dialog answers once the dialog closes, as GTK's own buttons do: an answer given before the action
-// ran could not say whether it did.
+// The action runs now and its own answer is returned: FALSE for an index the element does not have, an
+// element that is gone, disabled or hidden, or a widget that refused. The AT-SPI bridge (2.46) answers a
+// client's DoAction with TRUE before it calls here, so a click that opens a modal dialog keeps no client
+// waiting; what reaches AT-SPI clients is the effect, and ATK's own callers get the true answer.
 gboolean DoAction(AtkAction* action, gint index) {
   const Provider& element = Of(action);
   const std::vector<ActionKind> actions = ActionsOf(element);
