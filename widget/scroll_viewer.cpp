@@ -148,17 +148,21 @@ const char* ScrollViewer::ClassName() const { return "ScrollViewer"; }
 
 bool ScrollViewer::IsHitTestVisible() const { return false; }
 
-// --- Focus ---
+// --- Focus and revealing ---
 
 void ScrollViewer::OnDescendantFocused(Widget* descendant) {
-  if (!IsAncestorOf(descendant)) {
+  if (descendant)
+    Reveal(*descendant, Rect{0, 0, descendant->ActualSize().width, descendant->ActualSize().height});
+}
+
+void ScrollViewer::Reveal(const Widget& descendant, Rect local) {
+  if (!IsAncestorOf(&descendant)) {
     return;
   }
-  Point at = descendant->LocalToWindow({0, 0});
+  Point at = descendant.LocalToWindow({local.x, local.y});
   Point origin = LocalToWindow({0, 0});
-  Size size = descendant->ActualSize();
-  float dx = RevealDistance(at.x - origin.x, size.width, viewport.width);
-  float dy = RevealDistance(at.y - origin.y, size.height, viewport.height);
+  float dx = RevealDistance(at.x - origin.x, local.width, viewport.width);
+  float dy = RevealDistance(at.y - origin.y, local.height, viewport.height);
   if (dx != 0 || dy != 0) {
     ScrollTo(offsetX + dx, offsetY + dy);
   }

@@ -25,6 +25,9 @@ class ScrollViewer : public Widget {
   // An axis scrolls when its mode allows it and the content is longer than the viewport.
   bool CanScrollHorizontally() const;
   bool CanScrollVertically() const;
+  // Scrolls the least distance that shows a rectangle of a descendant (its local space); a rectangle larger
+  // than the viewport shows its near edge. Focus moves and accessibility clients bring widgets into view so.
+  void Reveal(const Widget& descendant, Rect local);
   // Where the indicators are drawn (empty when an axis has none); the grab areas extend them.
   Rect VerticalIndicator() const;
   Rect HorizontalIndicator() const;

@@ -68,4 +68,18 @@ size_t ByteOffsetOfUtf16(std::string_view utf8, int32_t units) {
   return at;
 }
 
+size_t CodePointCount(std::string_view utf8) { return CodePointsBefore(utf8, utf8.size()); }
+
+size_t CodePointsBefore(std::string_view utf8, size_t byteOffset) {
+  size_t count = 0;
+  for (size_t at = 0; at < utf8.size() && at < byteOffset; ++count) DecodeCodePoint(utf8, at);
+  return count;
+}
+
+size_t ByteOffsetOfCodePoint(std::string_view utf8, size_t codePoints) {
+  size_t at = 0;
+  for (size_t seen = 0; at < utf8.size() && seen < codePoints; ++seen) DecodeCodePoint(utf8, at);
+  return at;
+}
+
 }  // namespace Quarlo::Widget

@@ -1,14 +1,49 @@
 """Drives a toolkit window through AT-SPI as a screen reader does, and checks the tree as an accessibility
 validator does. Usage: access_check.py WINDOW_TITLE CHECK...; each CHECK is one of the functions below.
 Prints one line per check and exits 1 on the first failure."""
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 ACTIONABLE = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_RADIO_BUTTON,
               pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
               pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_PAGE_TAB, pyatspi.ROLE_ENTRY}
+
+
+class Events:
+    """Collects AT-SPI events of the given types while the GLib loop runs."""
+
+    def __init__(self, *types):
+        self.seen = []
+        self.types = types
+        for kind in types:
+            pyatspi.Registry.registerEventListener(self.on_event, kind)
+
+    def on_event(self, event):
+        try:
+            role, name = event.source.getRole(), event.source.name
+        except GLib.Error:  # the source went away before the event was read, as old tiles do
+            role = name = None
+        self.seen.append((event.type, role, name, event.detail1, event.any_data))
+
+    def wait(self, what, test, limit=10):
+        deadline = time.time() + limit
+        context = GLib.MainContext.default()
+        while time.time() < deadline:
+            while context.iteration(False):
+                pass
+            found = [e for e in self.seen if test(e)]
+            if found:
+                return found
+            time.sleep(0.02)
+        fail("no event %s; saw %r" % (what, self.seen[-20:]))
+
+    def close(self):
+        for kind in self.types:
+            pyatspi.Registry.deregisterEventListener(self.on_event, kind)
 
 
 def fail(message):
@@ -76,6 +111,110 @@ def check_text(window, trace):
     if "hunter2" in secret.queryText().getText(0, -1):
         fail("the password box gives its text")
     print("text: read and set; the password stays hidden")
+
+
+def check_actions(window, trace):
+    """Actions do what they say and nothing else: a click clicks; a disabled button and an action index the
+    button does not have do nothing. (The AT-SPI bridge answers DoAction before it runs the action, so the
+    effect is what a client can check, not the answer.)"""
+    prev = find(window, pyatspi.ROLE_PUSH_BUTTON, "Previous image")
+    do_named_action(prev, "click")
+    wait_trace(trace, "clicked Previous image")
+    action = prev.queryAction()
+    action.doAction(action.nActions)
+    do_named_action(find(window, pyatspi.ROLE_PUSH_BUTTON, "Delete"), "click")
+    # A click that does happen afterwards shows that the refused ones had their turn and did nothing.
+    do_named_action(prev, "click")
+    deadline = time.time() + 10
+    while True:
+        with open(trace, encoding="utf-8") as f:
+            lines = [l.rstrip("\n") for l in f]
+        if lines.count("clicked Previous image") == 2:
+            break
+        if time.time() > deadline:
+            fail("the second click never came: %r" % lines)
+        time.sleep(0.05)
+    if "clicked Delete" in lines or lines.count("clicked Previous image") != 2:
+        fail("refused actions had an effect: %r" % lines)
+    print("actions: a click clicks; a disabled button and an unknown action index do nothing")
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True, capture_output=True, timeout=20)
+
+
+def caret_moves(events, count):
+    return [e[3] for e in events.seen if e[0] == "object:text-caret-moved" and e[2] == "Rename"][-count:]
+
+
+def check_caret(window, trace):
+    """The Rename box holds a Korean name: its caret and selection are read and set in characters, and
+    clients hear the caret move, the selection change and the text inserted, by keys and by clients."""
+    events = Events("object:text-caret-moved", "object:text-selection-changed", "object:text-changed")
+    box = find(window, pyatspi.ROLE_ENTRY, "Rename")
+    text = box.queryText()
+    name = "사진 한 장.jpg"
+    if text.getText(0, -1) != name or text.characterCount != 10 or text.caretOffset != 10:
+        fail("the Rename box reads %r, %d characters, caret at %d"
+             % (text.getText(0, -1), text.characterCount, text.caretOffset))
+    if not text.setCaretOffset(3):
+        fail("the caret could not be set")
+    events.wait("moving the caret to 3", lambda e: e[0] == "object:text-caret-moved" and e[3] == 3)
+    if text.caretOffset != 3 or text.getNSelections() != 0:
+        fail("the caret is at %d with %d selections" % (text.caretOffset, text.getNSelections()))
+    if not text.setSelection(0, 3, 5):
+        fail("the selection could not be set")
+    events.wait("changing the selection", lambda e: e[0] == "object:text-selection-changed")
+    if text.getNSelections() != 1 or text.getSelection(0) != (3, 5) or text.getText(3, 5) != "한 ":
+        fail("the selection is %r of %d" % (text.getSelection(0), text.getNSelections()))
+    text.removeSelection(0)
+    if text.getNSelections() != 0:
+        fail("the selection stayed after it was removed")
+
+    # Keys, as a person edits: Home, Right, Shift+Right.
+    box.queryComponent().grabFocus()
+    xdotool("search", "--sync", "--onlyvisible", "--name", "^Access Probe$", "windowfocus", "--sync")
+    before = len(events.seen)
+    xdotool("key", "Home", "Right", "shift+Right")
+    events.wait("the caret following the keys",
+                lambda e: caret_moves(events, 3) == [0, 1, 2] and len(events.seen) > before)
+    if text.getSelection(0) != (1, 2) or text.getText(1, 2) != "진":
+        fail("Shift+Right selected %r" % (text.getSelection(0),))
+
+    # A client inserts a syllable (its length in bytes, as ATK counts it): clients hear only that syllable.
+    box.queryEditableText().insertText(2, "들", len("들".encode()))
+    inserted = events.wait("the inserted syllable", lambda e: e[0].startswith("object:text-changed:insert"))
+    if (inserted[-1][3], inserted[-1][4]) != (2, "들"):
+        fail("the insertion was told as %r" % (inserted[-1],))
+    if text.getText(0, -1) != "사진들 한 장.jpg":
+        fail("the Rename box reads %r after the insertion" % text.getText(0, -1))
+    events.close()
+    print("caret: read, set and followed in characters; selection read and set; an insertion told as itself")
+
+
+def check_rows(window, trace):
+    """A row far outside the rows the list exposes is reached by its number and scrolled into view."""
+    rows = find(window, pyatspi.ROLE_LIST_BOX, "Rows")
+    table = rows.queryTable()
+    if (table.nRows, table.nColumns) != (300, 1):
+        fail("the list is a table of %d × %d" % (table.nRows, table.nColumns))
+    far = table.getAccessibleAt(250, 0)
+    if far is None or far.name != "row 250":
+        fail("row 250 is %r" % (far and far.name))
+    if any(c is not None and c.name == "row 250" for c in rows):
+        fail("row 250 is among the list's children before it is scrolled to")
+    if not far.queryComponent().scrollTo(pyatspi.SCROLL_ANYWHERE):
+        fail("scrolling row 250 into view was refused")
+    deadline = time.time() + 5
+    while not any(c is not None and c.name == "row 250" for c in rows):
+        if time.time() > deadline:
+            fail("row 250 is not among the list's children after scrolling to it")
+        time.sleep(0.05)
+    lx, ly, lw, lh = rows.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y, w, h = far.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if h <= 0 or y < ly or y + h > ly + lh:
+        fail("row 250 lies at %r, outside the list at %r" % ((x, y, w, h), (lx, ly, lw, lh)))
+    print("rows: row 250 of 300 reached by number and scrolled into view")
 
 
 def check_check_box(window, trace):

@@ -1,6 +1,7 @@
-// The accessibility probe: one window of toolkit controls (two buttons, a text box, a password box, a check
-// box and a tile list of three pictures, the second current) that traces what is done to them, for the
-// end-to-end test that drives it through AT-SPI as a screen reader would.
+// The accessibility probe: one window of toolkit controls (two buttons and a disabled one, a text box, a text
+// box holding a Korean file name, a password box, a check box, a tile list of three pictures, the second
+// current, and a text list of 300 rows) that traces what is done to them, for the end-to-end test that
+// drives it through AT-SPI as a screen reader would.
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@
 #include "widget/input/button.h"
 #include "widget/input/check_box.h"
 #include "widget/input/text_box.h"
+#include "widget/list/text_list.h"
 #include "widget/list/tile_data_source.h"
 #include "widget/list/tile_view.h"
 #include "widget/stack.h"
@@ -50,8 +52,13 @@ int main() {
     auto* button = column->AddChild(std::make_unique<Input::Button>(label));
     button->onClick = [label] { Trace(fmt::format("clicked {}", label)); };
   }
+  auto* disabled = column->AddChild(std::make_unique<Input::Button>("Delete"));
+  disabled->onClick = [] { Trace("clicked Delete"); };
+  disabled->SetEnabled(false);
   auto* text = column->AddChild(std::make_unique<Input::TextBox>("first text"));
   text->SetAccessibleName("Folder");
+  auto* rename = column->AddChild(std::make_unique<Input::TextBox>("사진 한 장.jpg"));
+  rename->SetAccessibleName("Rename");
   auto* secret = column->AddChild(std::make_unique<Input::TextBox>("hunter2"));
   secret->SetAccessibleName("Password");
   secret->SetPassword(true);
@@ -63,9 +70,13 @@ int main() {
   tiles->SetHeight(200);
   tiles->SetDataSource(&pictures);
   tiles->SelectAndReveal(1);
+  auto* rows = column->AddChild(std::make_unique<List::TextList>());
+  rows->SetAccessibleName("Rows");
+  rows->SetHeight(120);
+  rows->SetItems(300, [](int64_t row) { return fmt::format("row {}", row); });
   WindowOptions windowOptions;
   windowOptions.title = "Access Probe";
-  windowOptions.size = {500, 500};
+  windowOptions.size = {500, 720};
   if (!window.Create(windowOptions)) return 1;
   window.SetOnDestroyed([] { Application::Instance().Quit(0); });
   window.Show(true);

@@ -9,9 +9,8 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
 
-from access_check import do_named_action, fail, validate, wait_trace, walk
+from access_check import Events, do_named_action, fail, validate, wait_trace, walk
 
 VIEWER = os.path.join(os.environ["QUARLO_BIN"], "quarloview")
 BUTTONS = {"en": ("Next image", "Previous image"), "ko": ("다음 이미지", "이전 이미지")}
@@ -87,39 +86,6 @@ def is_number_box(node):
     except NotImplementedError:
         return False
     return True
-
-
-class Events:
-    """Collects AT-SPI events of the given types while the GLib loop runs."""
-
-    def __init__(self, *types):
-        self.seen = []
-        self.types = types
-        for kind in types:
-            pyatspi.Registry.registerEventListener(self.on_event, kind)
-
-    def on_event(self, event):
-        try:
-            role, name = event.source.getRole(), event.source.name
-        except GLib.Error:  # the source went away before the event was read, as old tiles do
-            role = name = None
-        self.seen.append((event.type, role, name, event.detail1, event.any_data))
-
-    def wait(self, what, test, limit=10):
-        deadline = time.time() + limit
-        context = GLib.MainContext.default()
-        while time.time() < deadline:
-            while context.iteration(False):
-                pass
-            found = [e for e in self.seen if test(e)]
-            if found:
-                return found
-            time.sleep(0.02)
-        fail("no event %s; saw %r" % (what, self.seen[-20:]))
-
-    def close(self):
-        for kind in self.types:
-            pyatspi.Registry.deregisterEventListener(self.on_event, kind)
 
 
 # --- Checks ---

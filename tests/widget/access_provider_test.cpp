@@ -1,6 +1,6 @@
 // The element model assistive technology sees, on headless windows: the tree (flattening, hidden subtrees,
 // items after element children), weak links to destroyed widgets, geometry, properties, patterns and
-// actions with their refusals.
+// actions with their refusals, and reaching elements outside the view.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,11 @@
 #include "widget/access/provider.h"
 #include "widget/input/check_box.h"
 #include "widget/input/text_box.h"
+#include "widget/list/text_list.h"
+#include "widget/list/tile_data_source.h"
+#include "widget/list/tile_view.h"
+#include "widget/scroll_viewer.h"
+#include "widget/stack.h"
 #include "widget/toolkit_language.h"
 #include "widget/window.h"
 
@@ -393,6 +398,98 @@ TEST(AccessFocus, TheFocusedElementIsTheNearestElementWithItsFocusedItem) {
   EXPECT_EQ(Provider::For(*group).SetFocus(), Status::Ok);
   EXPECT_TRUE(group->IsFocused());
   EXPECT_TRUE(Provider::For(*group).Properties().value.hasKeyboardFocus);
+}
+
+// A shown headless window of 300 × 200 DIPs with the given root.
+template <typename T>
+struct Shown {
+  explicit Shown(std::unique_ptr<T> content) {
+    root = window.SetRoot(std::move(content));
+    WindowOptions options;
+    options.title = "Reach";
+    options.size = {300, 200};
+    EXPECT_TRUE(window.Create(options));
+    window.Show(true);
+    window.UpdateLayout();
+  }
+  Window window;
+  T* root = nullptr;
+};
+
+class Numbered : public List::ITileDataSource {
+ public:
+  int64_t Count() override { return 500; }
+  std::string_view Title(int64_t index) override {
+    title_ = "picture " + std::to_string(index);
+    return title_;
+  }
+  Bitmap Thumbnail(int64_t, int, int) override { return {}; }
+  void VisibleRangeChanged(int64_t, int64_t) override {}
+
+ private:
+  std::string title_;
+};
+
+TEST(AccessReach, AnyRowOfAVirtualisedListIsReachedByNumberAndScrolledIntoView) {
+  Numbered source;
+  Shown tiles(std::make_unique<List::TileView>());
+  tiles.root->SetDataSource(&source);
+  tiles.window.UpdateLayout();
+  Shown rows(std::make_unique<List::TextList>());
+  rows.root->SetItems(500, [](int64_t row) { return "row " + std::to_string(row); });
+  rows.window.UpdateLayout();
+
+  struct Case {
+    const char* what;
+    Widget* list;
+    int32_t row;
+    int32_t column;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"the tile view", tiles.root, 200, 0, "picture " + std::to_string(200 * tiles.root->Columns())},
+      {"the text list", rows.root, 400, 0, "row 400"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Provider list = Provider::For(*c.list);
+    const auto grid = list.GridState();
+    ASSERT_TRUE(grid.Ok());
+    EXPECT_GT(grid.value.rowCount, c.row);
+    const auto far = list.GridItem(c.row, c.column);
+    ASSERT_TRUE(far.Ok());
+    EXPECT_EQ(far.value.Properties().value.name, c.name);
+    // Outside the realised rows: not among the list's children, and off screen.
+    EXPECT_EQ(c.list->ItemIndex(far.value.Item()), -1);
+    EXPECT_TRUE(far.value.Properties().value.isOffscreen);
+
+    EXPECT_EQ(far.value.ScrollIntoView(), Status::Ok);
+    EXPECT_GE(c.list->ItemIndex(far.value.Item()), 0);
+    EXPECT_FALSE(far.value.Properties().value.isOffscreen);
+    EXPECT_EQ(list.GridItem(grid.value.rowCount, 0).status, Status::InvalidArgument);
+  }
+}
+
+TEST(AccessReach, AWidgetBelowTheFoldOfAScrollViewerIsScrolledIntoView) {
+  Shown shown(std::make_unique<ScrollViewer>());
+  auto* column = shown.root->AddChild(std::make_unique<Stack>(true, 0.0f));
+  std::vector<Node*> rows;
+  for (int k = 0; k < 30; ++k) {
+    Node* row =
+        column->AddChild(std::make_unique<Node>(Role::Button, "bookmark " + std::to_string(k), Rect{}));
+    row->SetHeight(40);
+    rows.push_back(row);
+  }
+  shown.window.UpdateLayout();
+  const Provider last = Provider::For(*rows.back());
+  EXPECT_TRUE(last.Properties().value.isOffscreen);
+  EXPECT_EQ(last.ScrollIntoView(), Status::Ok);
+  EXPECT_FALSE(last.Properties().value.isOffscreen);
+  EXPECT_TRUE(Provider::For(*rows.front()).Properties().value.isOffscreen);
+  // Disabled rows are still brought into view: looking is not acting.
+  rows.front()->SetEnabled(false);
+  EXPECT_EQ(Provider::For(*rows.front()).ScrollIntoView(), Status::Ok);
+  EXPECT_FALSE(Provider::For(*rows.front()).Properties().value.isOffscreen);
 }
 
 }  // namespace

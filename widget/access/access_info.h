@@ -75,6 +75,8 @@ enum class AutomationEvent : int32_t {
   // A notification element appeared or took a new text: clients announce it, even one that has never looked
   // at that part of the window.
   NotificationShown = 20,
+  // The caret of a text element moved or its selection changed (raised after ValueChanged for an edit).
+  TextSelectionChanged = 21,
 };
 
 // What a widget or item reports of its toggle; the bridge maps it to the platform's toggle pattern.

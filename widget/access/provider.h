@@ -111,6 +111,15 @@ struct RangeValues {
   bool isReadOnly = false;
 };
 
+// Where the caret and the selection of a text element lie, counted in characters (code points) of its value
+// text: [start, end) is selected, empty when start equals end; the caret is at one of its ends.
+struct TextCaret {
+  int32_t caret = 0;
+  int32_t start = 0;
+  int32_t end = 0;
+  friend bool operator==(const TextCaret&, const TextCaret&) = default;
+};
+
 // Where a grid item lies.
 struct GridPlace {
   int32_t row = 0;
@@ -170,6 +179,9 @@ class Provider {
   Status SetExpanded(bool expanded) const;
   // Scrolls an item into view.
   Status Realize() const;
+  // Brings the element into view: an item into its widget's view, then the widget into the view of every
+  // scroll viewer around it. Not refused on a disabled element: looking is not acting.
+  Status ScrollIntoView() const;
 
   // --- Value and range value ---
 
@@ -178,6 +190,13 @@ class Provider {
   Status SetValue(const std::string& text) const;
   Result<RangeValues> Range() const;
   Status SetRangeValue(double value) const;
+
+  // --- Caret and selection of a text element, in characters; a password field gives and takes neither ---
+
+  Result<TextCaret> Caret() const;
+  // Selects [start, end) with the caret at end (equal values only move the caret); values past the text
+  // mean its end, negative ones are refused.
+  Status SelectText(int32_t start, int32_t end) const;
 
   // --- Scrolling ---
 

@@ -7,6 +7,7 @@
 #include "widget/access/provider.h"
 #include "widget/access/provider_target.h"
 #include "widget/host.h"
+#include "widget/scroll_viewer.h"
 #include "widget/widget.h"
 
 namespace Quarlo::Widget::Access {
@@ -70,6 +71,34 @@ Status Provider::Realize() const {
   Target t;
   if (Status s = Resolve(t); s != Status::Ok) return s;
   return t.isItem && t.widget->RealizeItem(item_) ? Status::Ok : Status::NotSupported;
+}
+
+Status Provider::ScrollIntoView() const {
+  Target t;
+  if (Status s = Resolve(t); s != Status::Ok) return s;
+  if (!t.widget) return Status::NotSupported;
+  Widget& w = *t.widget;
+  Rect shown{0, 0, w.ActualSize().width, w.ActualSize().height};
+  if (t.isItem) {
+    if (!w.RealizeItem(item_)) return Status::NotSupported;
+    // The item's rectangle as its widget lays it out now that it is in that widget's view.
+    ItemInfo info;
+    if (w.ItemInformation(item_, info) && info.bounds.width > 0 && info.bounds.height > 0)
+      shown = info.bounds;
+  }
+  // Innermost first: an outer viewer then shows the part the inner one scrolled to.
+  Widget* child = &w;
+  Rect local = shown;
+  for (Widget* a = w.Parent(); a; a = a->Parent()) {
+    if (auto* viewer = dynamic_cast<ScrollViewer*>(a)) {
+      viewer->Reveal(*child, local);
+      const Point origin = child->LocalToWindow({local.x, local.y});
+      const Point inViewer = viewer->WindowToLocal(origin);
+      child = viewer;
+      local = Rect{inViewer.x, inViewer.y, local.width, local.height};
+    }
+  }
+  return Status::Ok;
 }
 
 Result<std::string> Provider::Value() const {

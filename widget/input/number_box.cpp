@@ -61,6 +61,9 @@ RangeInfo NumberBox::Range() const {
   return info;
 }
 
+Access::TextSpan NumberBox::CaretAndSelection() const { return box_->CaretAndSelection(); }
+bool NumberBox::SelectText(Access::TextSpan span) { return box_->SelectText(span); }
+
 bool NumberBox::SetValueText(const std::string& text) {
   if (!Writable()) return false;
   box_->SetText(text);

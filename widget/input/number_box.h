@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "widget/access/selectable_text.h"
 #include "widget/widget.h"
 
 namespace Quarlo::Widget::Input {
@@ -15,7 +16,7 @@ class TextBox;
 
 enum class SpinPart : int32_t { None = 0, Up = 1, Down = 2 };
 
-class NumberBox : public Widget {
+class NumberBox : public Widget, public Access::ISelectableText {
  public:
   NumberBox();
   ~NumberBox() override;
@@ -65,6 +66,9 @@ class NumberBox : public Widget {
   void ArrangeOverride(Size final) override;
   void PaintOverlay(Canvas& canvas) override;
   void OnThemeChanged() override;
+  // The caret and selection are its text field's: the two report the same text.
+  Access::TextSpan CaretAndSelection() const override;
+  bool SelectText(Access::TextSpan span) override;
 
  private:
   void ShowValue();

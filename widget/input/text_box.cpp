@@ -79,14 +79,18 @@ std::string TextBox::IncomingText(std::string_view text) const {
 void TextBox::SetText(std::string_view text) {
   const std::string before = model_.Text();
   if (model_.IsComposing()) CommitComposition();
+  const size_t caret = model_.Caret();
+  const size_t anchor = model_.Anchor();
   model_.SetText(IncomingText(text));
   scrollX_ = 0;
   layoutDirty_ = true;
   ScrollToCaret();
   InvalidateVisual();
-  if (model_.Text() == before) return;
-  Validate();
-  if (!model_.masked) RaiseAutomationEvent(AutomationEvent::ValueChanged);
+  if (model_.Text() != before) {
+    Validate();
+    if (!model_.masked) RaiseAutomationEvent(AutomationEvent::ValueChanged);
+  }
+  if (model_.Caret() != caret || model_.Anchor() != anchor || model_.Text() != before) RaiseCaretMoved();
 }
 
 std::string TextBox::GetText() const {
@@ -161,7 +165,35 @@ void TextBox::Apply(const Models::EditResult& result, bool userEdit) {
     Validate();
     if (auto callback = onTextChanged) callback();
   }
+  // After the text: a client hears what was typed, then where the caret went.
+  if (result.selectionChanged || result.textChanged) RaiseCaretMoved();
   InvalidateVisual();
+}
+
+void TextBox::RaiseCaretMoved() {
+  if (!model_.masked) RaiseAutomationEvent(AutomationEvent::TextSelectionChanged);
+}
+
+// --- Caret and selection for accessibility clients ---
+
+size_t TextBox::ValueOffset(size_t position) const {
+  return multiLine_ ? ByteOffsetOfCodePoint(GetText(), CodePointsBefore(model_.Text(), position)) : position;
+}
+
+size_t TextBox::ModelOffset(size_t valueOffset) const {
+  return multiLine_ ? ByteOffsetOfCodePoint(model_.Text(), CodePointsBefore(GetText(), valueOffset))
+                    : valueOffset;
+}
+
+Access::TextSpan TextBox::CaretAndSelection() const {
+  return Access::TextSpan{ValueOffset(model_.Anchor()), ValueOffset(model_.Caret())};
+}
+
+bool TextBox::SelectText(Access::TextSpan span) {
+  if (model_.masked || !IsEnabledInTree()) return false;
+  CommitComposition();
+  Apply(model_.Select(ModelOffset(span.anchor), ModelOffset(span.caret)));
+  return true;
 }
 
 // --- Commands ---

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "widget/access/selectable_text.h"
 #include "widget/canvas.h"
 #include "widget/input/menu_item.h"
 #include "widget/models/text_edit_model.h"
@@ -22,7 +23,7 @@ namespace Quarlo::Widget::Input {
 // The edit menu's commands, in menu order.
 enum class EditCommand : int32_t { Undo = 1, Cut = 2, Copy = 3, Paste = 4, Delete = 5, SelectAll = 6 };
 
-class TextBox : public Widget {
+class TextBox : public Widget, public Access::ISelectableText {
  public:
   explicit TextBox(std::string_view text = {});
   ~TextBox() override;
@@ -115,10 +116,20 @@ class TextBox : public Widget {
   void OnScaleChanged() override;
   void OnDetached() override;
 
+  // --- Caret and selection for accessibility clients ---
+  Access::TextSpan CaretAndSelection() const override;
+  bool SelectText(Access::TextSpan span) override;
+
  private:
   // After every edit, undo, paste and composition step: lay out, scroll, blink, notify.
   void Apply(const Models::EditResult& result, bool userEdit = true);
   void Validate();
+  // Tells accessibility clients the caret or the selection moved (never for a password field).
+  void RaiseCaretMoved();
+  // A position in the model's text as a byte offset into the value text, and back: the two differ in a
+  // multi-line field, whose line breaks are U+2028 inside and LF outside.
+  size_t ValueOffset(size_t position) const;
+  size_t ModelOffset(size_t valueOffset) const;
   double NowMs() const;
   // Commits an open composition as typed text and tells the input method to forget it.
   void CommitComposition();

@@ -132,6 +132,7 @@ bool TextList::RowItemInfo(int64_t row, ItemInfo& info) const {
   info.focused = IsFocused() && row == FocusedRow();
   info.invokable = true;
   info.row = ClampToInt32(row);
+  info.column = 0;
   info.positionInSet = ClampToInt32(row + 1);
   info.sizeOfSet = ClampToInt32(Rows().RowCount());
   return true;
@@ -208,6 +209,16 @@ bool TextList::InvokeItem(ItemId item) {
 }
 
 bool TextList::HasVirtualItems() const { return true; }
+
+GridInfo TextList::Grid() const {
+  GridInfo grid;
+  grid.supported = true;
+  grid.rowCount = ClampToInt32(Rows().RowCount());
+  grid.columnCount = 1;
+  return grid;
+}
+
+ItemId TextList::GridItemAt(int32_t row, int32_t column) const { return column == 0 ? RowItemId(row) : 0; }
 
 // --- Input ---
 

@@ -58,6 +58,9 @@ class TextList : public VirtualRowsView {
   bool FocusItem(ItemId item) override;
   bool InvokeItem(ItemId item) override;
   bool HasVirtualItems() const override;
+  // One column of rows, so that a client reaches any row, also one far outside the view, by its number.
+  GridInfo Grid() const override;
+  ItemId GridItemAt(int32_t row, int32_t column) const override;
   bool OnPointerDown(const PointerEvent& event) override;
   bool OnPointerUp(const PointerEvent& event) override;
   bool OnPointerMove(const PointerEvent& event) override;

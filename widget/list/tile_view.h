@@ -111,6 +111,9 @@ class TileView : public VirtualRowsView {
   bool FocusItem(ItemId item) override;
   bool RealizeItem(ItemId item) override;
   bool HasVirtualItems() const override;
+  // Rows of tiles, so that a client reaches any tile, also one far outside the view, by row and column.
+  GridInfo Grid() const override;
+  ItemId GridItemAt(int32_t row, int32_t column) const override;
   const char* ClassName() const override;
   bool OnPointerDown(const PointerEvent& event) override;
   bool OnPointerUp(const PointerEvent& event) override;

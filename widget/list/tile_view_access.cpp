@@ -36,6 +36,20 @@ bool TileView::HasVirtualItems() const { return true; }
 
 const char* TileView::ClassName() const { return "TileView"; }
 
+GridInfo TileView::Grid() const {
+  GridInfo grid;
+  grid.supported = true;
+  grid.rowCount = CapToInt32((itemCount_ + columns_ - 1) / columns_);
+  grid.columnCount = CapToInt32(columns_);
+  return grid;
+}
+
+ItemId TileView::GridItemAt(int32_t row, int32_t column) const {
+  if (row < 0 || column < 0 || column >= columns_) return 0;
+  const int64_t index = int64_t{row} * columns_ + column;
+  return index < itemCount_ ? static_cast<ItemId>(index) + 1 : 0;
+}
+
 std::vector<ItemId> TileView::Selection() const {
   std::vector<ItemId> ids;
   for (const IndexRange& range : selection.Ranges()) {

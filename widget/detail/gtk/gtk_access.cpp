@@ -333,6 +333,7 @@ AtkObject* AccessibleFor(const Provider& element) {
   object->description = new std::string;
   const auto value = element.Value();
   object->text = new std::string(value.Ok() ? value.value : std::string{});
+  object->caret = element.Caret().value;
   atk_object_initialize(ATK_OBJECT(object), nullptr);
   cache[key] = ATK_OBJECT(object);
   return ATK_OBJECT(object);

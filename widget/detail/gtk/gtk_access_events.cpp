@@ -1,28 +1,53 @@
-// The toolkit's accessibility events turned into ATK signals: focus, names, values and text, toggles,
-// expansion, selection, structure, menus and tooltips, and notifications announced. Events are raised only
-// once a client has walked into a window, and only on elements that already have an object, except the few
-// that a screen reader must hear.
+// The toolkit's accessibility events turned into ATK signals: focus, names, values and text, the caret and
+// selection of text, toggles, expansion, selection, structure, menus and tooltips, and notifications
+// announced. Events are raised only once a client has walked into a window, and only on elements that
+// already have an object, except the few that a screen reader must hear.
 
 #include <string>
 
 #include "widget/access/events.h"
+#include "widget/access/text_change.h"
 #include "widget/detail/gtk/gtk_access.h"
 #include "widget/detail/gtk/gtk_access_parts.h"
+#include "widget/utf_text.h"
 
 namespace Quarlo::Widget::Detail {
 namespace {
 
 using Access::Provider;
 
+// The value changed: clients hear the stretch that went and the one that came, where it happened.
 void NotifyText(ElementObject* self) {
   const auto value = self->element->Value();
   const std::string now = value.Ok() ? value.value : std::string{};
   if (now == *self->text) return;
-  const glong oldLength = g_utf8_strlen(self->text->c_str(), -1);
-  if (oldLength > 0) g_signal_emit_by_name(self, "text-remove", 0, oldLength, self->text->c_str());
+  const Access::TextChange change = Access::ChangeBetween(*self->text, now);
   *self->text = now;
-  if (!now.empty())
-    g_signal_emit_by_name(self, "text-insert", 0, g_utf8_strlen(now.c_str(), -1), now.c_str());
+  if (!change.removed.empty()) {
+    g_signal_emit_by_name(self, "text-remove", change.position,
+                          static_cast<gint>(CodePointCount(change.removed)), change.removed.c_str());
+  }
+  if (!change.inserted.empty()) {
+    g_signal_emit_by_name(self, "text-insert", change.position,
+                          static_cast<gint>(CodePointCount(change.inserted)), change.inserted.c_str());
+  }
+}
+
+// The caret or the selection may have moved: clients hear the caret's new place, and that the selection
+// changed when there was one before or is one now.
+void NotifyCaret(ElementObject* self) {
+  const auto read = self->element->Caret();
+  if (!read.Ok()) return;
+  const Access::TextCaret now = read.value;
+  const Access::TextCaret before = self->caret;
+  if (now == before) return;
+  self->caret = now;
+  if (now.caret != before.caret) g_signal_emit_by_name(self, "text-caret-moved", now.caret);
+  const bool hadSelection = before.start != before.end;
+  const bool hasSelection = now.start != now.end;
+  if ((hadSelection || hasSelection) && (now.start != before.start || now.end != before.end)) {
+    g_signal_emit_by_name(self, "text-selection-changed");
+  }
 }
 
 // A notification appeared: it is added to its parent's children (with the object, so that a client need not
@@ -136,6 +161,9 @@ void AtkEventSink::Raise(const Provider& element, AutomationEvent kind) {
       break;
     case AutomationEvent::NotificationShown:
       Announce(object);
+      break;
+    case AutomationEvent::TextSelectionChanged:
+      if (ElementObject* self = AsElement(object); self && ATK_IS_TEXT(object)) NotifyCaret(self);
       break;
   }
 }

@@ -70,6 +70,12 @@ AtkObject* ChildAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType co
 
 gboolean GrabFocus(AtkComponent* component) { return Of(component).SetFocus() == Status::Ok; }
 
+// Every kind of placement is met by the least scroll that shows the element: the toolkit's lists and
+// viewers have one way of bringing something into view.
+gboolean ScrollTo(AtkComponent* component, AtkScrollType) {
+  return Of(component).ScrollIntoView() == Status::Ok;
+}
+
 // --- Action: the element's patterns, in a fixed order ---
 
 enum class ActionKind { Click, Toggle, Select, Expand, Collapse };
@@ -104,11 +110,6 @@ const char* ActionName(ActionKind kind) {
   return "";
 }
 
-struct PendingAction {
-  Provider element;
-  ActionKind kind;
-};
-
 Status Perform(const Provider& element, ActionKind kind) {
   switch (kind) {
     case ActionKind::Click:
@@ -125,24 +126,17 @@ Status Perform(const Provider& element, ActionKind kind) {
   return Status::NotSupported;
 }
 
-// The action runs from the loop, not inside the client's call: a button that opens a modal dialog would
-// otherwise hold the client's reply until the dialog closes.
+// The action runs now and its own answer is returned: FALSE for an index the element does not have, an
+// element that is gone, disabled or hidden, or a widget that refused. The AT-SPI bridge (2.46) answers a
+// client's DoAction with TRUE before it calls here, so a click that opens a modal dialog keeps no client
+// waiting; what reaches AT-SPI clients is the effect, and ATK's own callers get the true answer.
 gboolean DoAction(AtkAction* action, gint index) {
   const Provider& element = Of(action);
   const std::vector<ActionKind> actions = ActionsOf(element);
   if (index < 0 || index >= static_cast<gint>(actions.size())) return FALSE;
   const auto props = element.Properties();
-  if (!props.Ok() || !props.value.isEnabled) return FALSE;
-  auto* pending = new PendingAction{element, actions[static_cast<size_t>(index)]};
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
-      [](gpointer data) -> gboolean {
-        const auto* p = static_cast<PendingAction*>(data);
-        Perform(p->element, p->kind);
-        return G_SOURCE_REMOVE;
-      },
-      pending, [](gpointer data) { delete static_cast<PendingAction*>(data); });
-  return TRUE;
+  if (!props.Ok() || !props.value.isShown) return FALSE;
+  return Perform(element, actions[static_cast<size_t>(index)]) == Status::Ok;
 }
 
 gint ActionCount(AtkAction* action) { return static_cast<gint>(ActionsOf(Of(action)).size()); }
@@ -226,7 +220,49 @@ gchar* GetText(AtkText* text, gint start, gint end) {
 
 gint GetCharacterCount(AtkText* text) { return CharCount(TextOf(text)); }
 
-gint GetCaretOffset(AtkText* text) { return CharCount(TextOf(text)); }
+// The caret, selection and their moves: a text without a caret to report (a password field) has its caret at
+// the start and nothing selected, and refuses moves.
+gint GetCaretOffset(AtkText* text) {
+  const auto caret = Of(text).Caret();
+  return caret.Ok() ? caret.value.caret : 0;
+}
+
+gboolean SetCaretOffset(AtkText* text, gint offset) {
+  return Of(text).SelectText(offset, offset) == Status::Ok;
+}
+
+// A single-line or multi-line field has at most one selection, number 0.
+gint GetSelectionCount(AtkText* text) {
+  const auto caret = Of(text).Caret();
+  return caret.Ok() && caret.value.start != caret.value.end ? 1 : 0;
+}
+
+gchar* GetSelection(AtkText* text, gint index, gint* start, gint* end) {
+  const auto caret = Of(text).Caret();
+  if (index != 0 || !caret.Ok() || caret.value.start == caret.value.end) {
+    *start = *end = caret.Ok() ? caret.value.caret : 0;
+    return nullptr;
+  }
+  *start = caret.value.start;
+  *end = caret.value.end;
+  return g_strdup(Slice(TextOf(text), *start, *end).c_str());
+}
+
+// Selects [start, end): the one selection there can be is replaced.
+gboolean SetSelection(AtkText* text, gint index, gint start, gint end) {
+  return index == 0 && Of(text).SelectText(start, end) == Status::Ok;
+}
+
+gboolean AddTextSelection(AtkText* text, gint start, gint end) {
+  return GetSelectionCount(text) == 0 && SetSelection(text, 0, start, end);
+}
+
+// The selection goes; the caret stays where it was.
+gboolean RemoveTextSelection(AtkText* text, gint index) {
+  const auto caret = Of(text).Caret();
+  if (index != 0 || !caret.Ok() || caret.value.start == caret.value.end) return FALSE;
+  return Of(text).SelectText(caret.value.caret, caret.value.caret) == Status::Ok;
+}
 
 gunichar GetCharacterAtOffset(AtkText* text, gint offset) {
   const std::string s = Slice(TextOf(text), offset, offset + 1);
@@ -252,8 +288,6 @@ gchar* GetTextAtOffset(AtkText* text, gint offset, AtkTextBoundary boundary, gin
       text, offset,
       boundary == ATK_TEXT_BOUNDARY_CHAR ? ATK_TEXT_GRANULARITY_CHAR : ATK_TEXT_GRANULARITY_LINE, start, end);
 }
-
-gint GetSelectionCount(AtkText*) { return 0; }
 
 // --- Editable text: every edit replaces the whole value, which the widget validates ---
 
@@ -380,6 +414,7 @@ void InitComponent(AtkComponentIface* iface) {
   iface->get_extents = GetExtents;
   iface->ref_accessible_at_point = ChildAtPoint;
   iface->grab_focus = GrabFocus;
+  iface->scroll_to = ScrollTo;
 }
 
 void InitAction(AtkActionIface* iface) {
@@ -408,7 +443,12 @@ void InitText(AtkTextIface* iface) {
   iface->get_character_at_offset = GetCharacterAtOffset;
   iface->get_string_at_offset = GetStringAtOffset;
   iface->get_text_at_offset = GetTextAtOffset;
+  iface->set_caret_offset = SetCaretOffset;
   iface->get_n_selections = GetSelectionCount;
+  iface->get_selection = GetSelection;
+  iface->set_selection = SetSelection;
+  iface->add_selection = AddTextSelection;
+  iface->remove_selection = RemoveTextSelection;
 }
 
 void InitEditableText(AtkEditableTextIface* iface) {

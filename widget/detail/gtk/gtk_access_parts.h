@@ -8,9 +8,7 @@
 
 #include <string>
 
-namespace Quarlo::Widget::Access {
-class Provider;
-}
+#include "widget/access/provider.h"
 
 namespace Quarlo::Widget::Detail {
 
@@ -21,6 +19,7 @@ struct ElementObject {
   std::string* name;         // the text get_name last returned (ATK hands out borrowed strings)
   std::string* description;  // likewise for get_description
   std::string* text;         // the value text last reported, to describe a change as removal and insertion
+  Access::TextCaret caret;   // the caret and selection last reported, to tell which of them moved
 };
 
 // Every file of the bridge, on an object ATK hands it: the element object, null for objects of others.
