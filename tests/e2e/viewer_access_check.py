@@ -146,7 +146,9 @@ def check_list(trace, _):
 
 
 def check_settings(trace, _):
-    forward("Settings")
+    # Opened by the tool bar button's own action: the dialog is modal, and the screen reader must still
+    # reach it and its controls while the click that opened it has not returned.
+    do_named_action(one(main_window(), pyatspi.ROLE_PUSH_BUTTON, "Settings…"), "click")
     dialog = window_named(lambda name: name == "Settings", "the settings dialog")
     if dialog.getRole() != pyatspi.ROLE_DIALOG:
         fail("the settings window is a %s" % dialog.getRoleName())
