@@ -29,6 +29,7 @@ std::unique_ptr<Kit::DialogBuilder> BuildAboutDialog() {
   version->SetTone(TextTone::Secondary);
   content.AddChild(std::move(version));
   content.AddChild(Kit::MakeLabel(Text(TextId::AboutText), true));
+  content.AddChild(Kit::MakeLabel(Text(TextId::FreeSoftwareLicence), true));
   auto heading = Kit::MakeLabel(Text(TextId::Components), false);
   heading->SetBold(true);
   heading->SetMargin(0, 6, 0, 0);

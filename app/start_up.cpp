@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/program_version.h"
 #include "app/screenshot_run.h"
+#include "app/window_failure.h"
 #include "core/env_switches.h"
 #include "core/launch_timeline.h"
 #include "core/settings/settings.h"
@@ -28,7 +29,6 @@
 namespace App {
 
 using Quarlo::View::Env;
-using Quarlo::View::TextId;
 using Quarlo::Widget::Application;
 using Quarlo::Widget::Kit::SingleInstance;
 
@@ -114,13 +114,7 @@ int RunStart(const CommandLine& line) {
     return kExitFailed;
   }
   Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::DisplayOpen);
-  if (!window.Create()) {
-    const std::string& reason = Quarlo::View::Text(TextId::CannotDrawWindow);
-    std::fprintf(stderr, "quarloview: %s\n", reason.c_str());
-    // The display is open: a message box may still be drawn where the viewer's own window could not be.
-    if (!shots) Quarlo::Widget::Kit::ShowMessage(nullptr, Quarlo::View::Text(TextId::ProgramName), reason);
-    return kExitFailed;
-  }
+  if (!window.Create()) return ReportWindowNotCreated(shots);
   Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::WindowCreated);
   if (!shots) window.Show();
   Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::WindowShown);

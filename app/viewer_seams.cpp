@@ -5,7 +5,9 @@
 #include "app/viewer_window.h"
 #include "core/settings/settings.h"
 #include "core/sources/file_kinds.h"
+#include "core/trace.h"
 #include "fileops/desktop_effects.h"
+#include "fileops/desktop_refresh.h"
 #include "fileops/explorer_menu.h"
 #include "fileops/file_type_registration.h"
 #include "fileops/registry_roots.h"
@@ -74,7 +76,8 @@ bool FileTypesSeam::SetExplorerMenu(const ExplorerMenuFlags& flags, const std::s
 }
 bool FileTypesSeam::OpenDefaultApps() { return Quarlo::View::OpenDefaultApps(); }
 void FileTypesSeam::NotifyAssociationsChanged() {
-  Quarlo::View::NotifyAssociationsChanged(Quarlo::View::RegistrationRoots());
+  Quarlo::View::ProgramDesktopRefresh().Start(Quarlo::View::RegistrationRoots(),
+                                              [] { Quarlo::View::Trace("desktop entries refreshed"); });
 }
 
 }  // namespace App

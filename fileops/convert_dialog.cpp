@@ -109,6 +109,7 @@ class OptionsDialog {
     o.enlarge = Checked(enlarge_);
     o.folder = other_->IsChecked() ? folder_->GetText() : std::string();
     o.overwrite = Checked(overwrite_);
+    o.removeLocation = Checked(removeLocation_);
   }
 
  private:
@@ -165,6 +166,7 @@ class OptionsDialog {
     times_->SetVerticalAlignment(W::Alignment::Center);
     boxHeight_ = AddNumber(valueLine_, kMinSide, kMaxSide, o.boxHeight, Text(TextId::BoxLabel));
     enlarge_ = W::Kit::AddCheckBox(content, Text(TextId::EnlargeSmaller), o.enlarge);
+    removeLocation_ = W::Kit::AddCheckBox(content, Text(TextId::RemoveLocation), o.removeLocation);
     format_->SetOnSelectionChanged([this](int) { Update(); });
     resize_->SetOnSelectionChanged([this](int) { Update(); });
     lossless_->onStateChanged = [this](CheckState) { Update(); };
@@ -242,7 +244,7 @@ class OptionsDialog {
   NumberBox *quality_ = nullptr, *longEdge_ = nullptr, *percent_ = nullptr, *boxWidth_ = nullptr,
             *boxHeight_ = nullptr;
   Label *valueLabel_ = nullptr, *times_ = nullptr, *chooseNote_ = nullptr, *formatNote_ = nullptr;
-  CheckBox *lossless_ = nullptr, *enlarge_ = nullptr, *overwrite_ = nullptr;
+  CheckBox *lossless_ = nullptr, *enlarge_ = nullptr, *overwrite_ = nullptr, *removeLocation_ = nullptr;
   W::Input::TextBox* folder_ = nullptr;
   W::Input::Button* browse_ = nullptr;
 };

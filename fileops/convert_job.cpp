@@ -7,6 +7,7 @@
 #include "fileops/file_writing.h"
 #include "fileops/target_names.h"
 #include "platform/imaging/embedded_metadata.h"
+#include "platform/imaging/exif_location.h"
 #include "platform/imaging/picture_encoder.h"
 #include "platform/imaging/pixel_resize.h"
 
@@ -100,12 +101,19 @@ Imaging::EncodedFormat EncodedFormatOf(ConvertFormat format) {
   return Imaging::EncodedFormat(int32_t(format));
 }
 
-// The EXIF block for the copy: its orientation set to 1 when the pixels were turned by it.
-std::vector<uint8_t> ExifForCopy(EmbeddedMetadata& metadata, const DecodeOptions& decode) {
+// The EXIF block for the copy: its orientation set to 1 when the pixels were turned by it, and without
+// the GPS directory when the location is to be removed. A block whose location cannot be told apart
+// safely is left out whole: a copy must not carry a place the user asked to remove.
+std::vector<uint8_t> ExifForCopy(EmbeddedMetadata& metadata, const ConvertJob& job) {
   std::vector<uint8_t> exif = std::move(metadata.exif);
-  const bool turned = decode.applyOrientation && metadata.container != Imaging::ContainerFormat::Webp &&
+  const bool turned = job.decode.applyOrientation && metadata.container != Imaging::ContainerFormat::Webp &&
                       metadata.orientation != 1;
   if (turned) Imaging::SetExifOrientation(exif, 1);
+  if (job.options.removeLocation && !exif.empty()) {
+    const Imaging::ExifLocationStatus status = Imaging::RemoveExifLocation(exif);
+    if (status != Imaging::ExifLocationStatus::Removed && status != Imaging::ExifLocationStatus::NoLocation)
+      exif.clear();
+  }
   return exif;
 }
 
@@ -214,7 +222,7 @@ bool ConvertOne(ConvertJob& job, const PictureItem& item) {
       pixels = PixelsAtSize(std::move(frame), target);
       if (pixels.empty()) return false;
     }
-    const std::vector<uint8_t> exif = ExifForCopy(metadata, job.decode);
+    const std::vector<uint8_t> exif = ExifForCopy(metadata, job);
     const std::vector<uint8_t> icc = ProfileForCopy(metadata, job.decode);
     const Imaging::EncodeSettings settings{EncodedFormatOf(job.options.format), job.options.quality,
                                            job.options.lossless, exif, icc};

@@ -8,9 +8,9 @@
 namespace Quarlo::View {
 
 ConvertOptions ConvertOptionsOf(const Settings& s) {
-  return {s.convertFormat,   s.convertQuality, s.convertLossless, s.convertResize,
-          s.convertLongEdge, s.convertPercent, s.convertBoxWidth, s.convertBoxHeight,
-          s.convertEnlarge,  s.convertFolder,  s.convertOverwrite};
+  return {s.convertFormat,   s.convertQuality, s.convertLossless,  s.convertResize,
+          s.convertLongEdge, s.convertPercent, s.convertBoxWidth,  s.convertBoxHeight,
+          s.convertEnlarge,  s.convertFolder,  s.convertOverwrite, s.convertRemoveLocation};
 }
 
 void StoreConvertOptions(const ConvertOptions& o, Settings& s) {
@@ -25,6 +25,7 @@ void StoreConvertOptions(const ConvertOptions& o, Settings& s) {
   s.convertEnlarge = o.enlarge;
   s.convertFolder = o.folder;
   s.convertOverwrite = o.overwrite;
+  s.convertRemoveLocation = o.removeLocation;
 }
 
 std::string_view FormatExtension(ConvertFormat format) {

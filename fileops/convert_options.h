@@ -24,6 +24,7 @@ struct ConvertOptions {
   bool enlarge = false;                   // pictures smaller than the target grow to it
   std::string folder;                     // empty: the picture's own folder
   bool overwrite = false;                 // replace files with the same name
+  bool removeLocation = true;             // leave the original's GPS directory out of the copies
 
   bool operator==(const ConvertOptions&) const = default;
 };

@@ -123,16 +123,12 @@ bool SyncDesktopEntry(const std::string& program, const RegistryRoots& roots) {
   content.exec = ExecArgument(program);
   content.mimeTypes = MimeTypesOf(types);
   content.actionName = Text(TextId::MenuVerb);
-  const bool written = WriteText(EntryPath(roots), DesktopEntryText(content));
-  NotifyAssociationsChanged(roots);
-  return written;
+  return WriteText(EntryPath(roots), DesktopEntryText(content));
 }
 
 bool RemoveDesktopEntry(const RegistryRoots& roots) {
   if (roots.applicationsFolder.empty() || IsPackagedEntry(EntryPath(roots))) return true;
-  const bool removed = RemoveFile(EntryPath(roots));
-  NotifyAssociationsChanged(roots);
-  return removed;
+  return RemoveFile(EntryPath(roots));
 }
 
 bool SyncFileManagerActions(const std::string& program, const ExplorerMenuFlags& flags,

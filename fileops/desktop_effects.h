@@ -13,8 +13,8 @@ namespace Quarlo::View {
 struct ExplorerMenuFlags;
 
 // Writes the roots' desktop entry listing the MIME types of the extensions registered now, or removes
-// it when none is; then NotifyAssociationsChanged. False when the entry could
-// not be written or removed. Called after every registration.
+// it when none is. False when the entry could not be written or removed. Called after every registration;
+// the caller tells the desktop once, when all its changes are made (NotifyAssociationsChanged).
 bool SyncDesktopEntry(const std::string& program, const RegistryRoots& roots);
 
 // Removes the roots' desktop entry (a missing one counts as removed). Called when everything is
@@ -27,7 +27,8 @@ bool SyncFileManagerActions(const std::string& program, const ExplorerMenuFlags&
                             const std::string& verbText, const RegistryRoots& roots);
 
 // Tells the desktop that the roots' entries changed: refreshes the desktop-entry cache of their folder,
-// never in test mode. The registrations call it after each change of an entry.
+// never in test mode, waiting for the tool. The installer actions call it once after their changes; the
+// settings dialog has it run on a worker (DesktopRefresh).
 void NotifyAssociationsChanged(const RegistryRoots& roots);
 
 // Opens the desktop's settings page for default applications; in test mode writes the trace line

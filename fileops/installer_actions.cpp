@@ -6,6 +6,7 @@
 #include "core/sources/file_kinds.h"
 #include "core/text/strings.h"
 #include "core/trace.h"
+#include "fileops/desktop_effects.h"
 #include "fileops/explorer_menu.h"
 #include "fileops/file_type_registration.h"
 #include "fileops/registry_roots.h"
@@ -30,12 +31,14 @@ bool Associate(const std::string& program) {
   const std::vector<std::string> chosen = RecommendedAmong(OpenableExtensions());
   const bool ok = RegisterFileTypes(program, chosen, Text(TextId::ImageTypeName),
                                     Text(TextId::ArchiveTypeName), MachineRoots());
+  NotifyAssociationsChanged(MachineRoots());
   Trace("installer associate " + std::to_string(chosen.size()) + std::string(Outcome(ok)));
   return ok;
 }
 
 bool Dissociate() {
   const bool ok = UnregisterAll(MachineRoots());
+  NotifyAssociationsChanged(MachineRoots());
   Trace("installer dissociate" + std::string(Outcome(ok)));
   return ok;
 }
@@ -46,6 +49,8 @@ bool Uninstall(const std::string& program) {
   const bool machine = UnregisterAll(MachineRoots());
   const bool user = UnregisterAll(RegistrationRoots());
   const bool menu = SetExplorerMenu(program, ExplorerMenuFlags{}, std::string(), RegistrationRoots());
+  NotifyAssociationsChanged(MachineRoots());
+  NotifyAssociationsChanged(RegistrationRoots());
   const bool ok = machine && user && menu;
   Trace("installer uninstall" + std::string(Outcome(ok)));
   return ok;

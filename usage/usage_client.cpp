@@ -45,11 +45,12 @@ void UsageClient::Flush(std::chrono::milliseconds timeout) {
     std::unique_lock hold(lock_);
     stopping_ = true;
     wake_.notify_one();
-    if (!finished_.wait_for(hold, timeout, [this] { return done_; }) || joined_) return;
+    const bool posted = finished_.wait_for(hold, timeout, [this] { return done_; });
+    if (joined_) return;
     joined_ = true;
+    // A network that hangs loses the last batch: the request ends at libcurl's next progress check.
+    if (!posted) abandon_ = true;
   }
-  // The sender has posted its last batch and is returning; one that has not is left running, and the
-  // process may end with it.
   sender_.join();
 }
 
@@ -73,7 +74,7 @@ void UsageClient::RunSender() {
 
 void UsageClient::PostInBatches(const std::vector<UsageEvent>& events) const {
   const std::span<const UsageEvent> all(events);
-  for (size_t start = 0; start < all.size(); start += kEventsPerRequest) {
+  for (size_t start = 0; start < all.size() && !abandon_; start += kEventsPerRequest) {
     const std::span<const UsageEvent> batch =
         all.subspan(start, std::min(kEventsPerRequest, all.size() - start));
     Platform::HttpPost post;
@@ -82,6 +83,7 @@ void UsageClient::PostInBatches(const std::vector<UsageEvent>& events) const {
     post.contentType = "application/json";
     post.body = RequestBody(options_.facts, batch);
     post.stepTimeout = kRequestStepTimeout;
+    post.abandon = &abandon_;
     // A failed post loses its batch: usage is worth less than any retry would cost.
     Platform::PostHttp(post);
   }

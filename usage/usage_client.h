@@ -3,8 +3,11 @@
 // short locked append from any thread; the sender wakes every wake interval, or at once when a full
 // batch is waiting, takes the whole queue and posts it; nothing is retried or kept when a post fails.
 // A flush asks the sender to post what is left and end, and waits for it only so long, so that a
-// network that hangs cannot hold the program's exit.
+// network that hangs cannot hold the program's exit; then it abandons the request under way and takes the
+// sender back, so that the process never runs its exit handlers (the TLS library's among them) while the
+// sender is still inside libcurl.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -46,8 +49,9 @@ class UsageClient {
   // Queues a feature_use event; a name IsFeatureName refuses, a full queue or a flush already asked
   // for drop it. Callers: ReportFeature, from any thread.
   void Report(std::string_view feature);
-  // Asks the sender to post what is queued and end, then waits until it has (and its thread is over) or
-  // timeout has passed. Callers: FlushUsageStats at exit.
+  // Asks the sender to post what is queued and end, and waits until it has or timeout has passed; a request
+  // still under way then is abandoned, which ends it within about a second. Returns once the sender's
+  // thread is over. Callers: FlushUsageStats at exit.
   void Flush(std::chrono::milliseconds timeout);
 
  private:
@@ -60,9 +64,10 @@ class UsageClient {
   std::condition_variable wake_;
   std::condition_variable finished_;
   std::vector<UsageEvent> queue_;
-  bool stopping_ = false;  // set by Flush: no more events are queued
-  bool done_ = false;      // set by the sender when it has posted the last batch
-  bool joined_ = false;    // set by the flush that takes the ended sender back
+  bool stopping_ = false;             // set by Flush: no more events are queued
+  bool done_ = false;                 // set by the sender when it has posted the last batch
+  bool joined_ = false;               // set by the flush that takes the sender back
+  std::atomic<bool> abandon_{false};  // set by a flush that gave up waiting: requests end, no more start
   std::thread sender_;
 };
 

@@ -1,6 +1,7 @@
 #include "usage/usage_stats.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
@@ -31,6 +32,16 @@ std::string SecondsSince1970() {
 
 }  // namespace
 
+bool IsSecureCollectUrl(std::string_view url) {
+  static constexpr std::string_view kScheme = "https://";
+  if (url.size() <= kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i) {
+    const char c = url[i];
+    if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != kScheme[i]) return false;
+  }
+  return true;
+}
+
 std::string RequestUrlOf(const UsageDeployment& deployment) {
   return deployment.collectUrl + "?measurement_id=" + deployment.measurementId +
          "&api_secret=" + deployment.apiSecret;
@@ -60,7 +71,16 @@ void StartBuiltInUsageStats(std::string_view program, std::string_view version, 
   start.version = version;
   start.keyPath = keyPath;
   start.deployment = std::move(*deployment);
-  StartUsageStats(Platform::UserHive(), start);
+  StartDeployedUsageStats(Platform::UserHive(), start);
+}
+
+void StartDeployedUsageStats(Platform::Hive& hive, const UsageStart& start) {
+  if (!IsSecureCollectUrl(start.deployment.collectUrl)) {
+    std::fprintf(stderr, "quarloview: usage statistics are off: the collection URL %s is not https://\n",
+                 start.deployment.collectUrl.c_str());
+    return;
+  }
+  StartUsageStats(hive, start);
 }
 
 void ReportFeature(std::string_view name) {

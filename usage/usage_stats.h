@@ -33,6 +33,10 @@ struct UsageDeployment {
 // QUARLO_USAGE_API_SECRET, QUARLO_USAGE_URL); nothing for a build without one, which is the default.
 std::optional<UsageDeployment> BuiltInDeployment();
 
+// Whether events may be posted to a collection URL: only over https ("https://", in any case), so that
+// neither the id nor the secret nor the events cross the network readable.
+bool IsSecureCollectUrl(std::string_view url);
+
 // collectUrl with the measurement id and the secret as its query.
 std::string RequestUrlOf(const UsageDeployment& deployment);
 
@@ -46,10 +50,14 @@ struct UsageStart {
 
 // Creates the process's client: returns at once when QUARLO_SDK_NO_USAGE_STATS exists (also empty) or
 // a client exists already; otherwise reads or makes the client id in hive, queues app_start and starts
-// the sender. Callers: StartBuiltInUsageStats, and tests with a receiver of their own.
+// the sender. Callers: StartDeployedUsageStats, and tests with a receiver of their own.
 void StartUsageStats(Platform::Hive& hive, const UsageStart& start);
 
-// StartUsageStats with BuiltInDeployment and the user's hive; does nothing in a build without a
+// StartUsageStats for a deployment whose collection URL IsSecureCollectUrl accepts; any other is refused
+// with a line on stderr, and then nothing is stored, started or sent. Callers: StartBuiltInUsageStats.
+void StartDeployedUsageStats(Platform::Hive& hive, const UsageStart& start);
+
+// StartDeployedUsageStats with BuiltInDeployment and the user's hive; does nothing in a build without a
 // deployment. Callers: the start-up sequence of a full start outside test mode.
 void StartBuiltInUsageStats(std::string_view program, std::string_view version, std::string_view keyPath);
 

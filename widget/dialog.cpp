@@ -98,7 +98,8 @@ int Dialog::ShowModal(NativeHandle owner) {
   if (ownerWindow) ownerWindow->SetInputEnabled(false);
   if (!Focused()) {
     Widget* button = Target(defaultButton_);
-    if (!button || !SetFocus(button, FocusReason::Programmatic)) MoveFocus(true);
+    // The first focus is placed, not reached by keyboard: its ring waits for the user's first Tab.
+    if (!button || !SetFocus(button, FocusReason::Programmatic)) MoveFocus(true, FocusReason::Programmatic);
   }
   Show(Options().activateOnShow);
   std::weak_ptr<const char> alive = AliveToken();

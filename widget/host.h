@@ -124,8 +124,9 @@ class Host {
   // The window became the active window or stopped being it.
   void Activated(bool active);
   bool IsActive() const { return active_; }
-  // Tab navigation over the visible, enabled, focusable widgets in tree order.
-  bool MoveFocus(bool forward);
+  // Tab navigation over the visible, enabled, focusable widgets in tree order: Tab itself (a keyboard move,
+  // which shows the focus ring), and a dialog placing its first focus (programmatic, which does not).
+  bool MoveFocus(bool forward, FocusReason reason = FocusReason::Keyboard);
 
   // The preview hooks see each key, character and input-method event before the tree does; true consumes it.
   void SetKeyDownPreview(std::function<bool(const KeyEvent&)> hook) { keyDownPreview_ = std::move(hook); }

@@ -220,7 +220,7 @@ void Host::Wheel(const WheelEvent& event) {
 
 Widget* Host::KeyTarget() const { return focused_ ? focused_ : Root(); }
 
-bool Host::MoveFocus(bool forward) {
+bool Host::MoveFocus(bool forward, FocusReason reason) {
   if (!Root()) return false;
   std::vector<Widget*> order;
   CollectFocusable(Root(), order);
@@ -235,8 +235,7 @@ bool Host::MoveFocus(bool forward) {
       index = forward ? (n + (b + i) % n) % n : (n + (b - i) % n) % n;
     }
     Widget* candidate = order[static_cast<size_t>(index)];
-    if (candidate->IsTabStop() && candidate->CanTakeFocus())
-      return SetFocus(candidate, FocusReason::Keyboard);
+    if (candidate->IsTabStop() && candidate->CanTakeFocus()) return SetFocus(candidate, reason);
   }
   return false;
 }

@@ -8,7 +8,8 @@
 namespace Quarlo::Widget {
 
 // The user-interface thread, when the program has opened a file or folder (an absolute path, native bytes):
-// adds it to the desktop's recent files. Best effort: a path the desktop cannot take is left out silently.
+// adds it to the desktop's recent files, unless the desktop's switch for them is off. Best effort: a path the
+// desktop cannot take is left out silently.
 void AddToRecentFiles(const std::string& path);
 
 }  // namespace Quarlo::Widget

@@ -110,6 +110,7 @@ const Field kFields[] = {
     {"ConvertEnlarge", Flag{&Settings::convertEnlarge}},
     {"ConvertFolder", Text{&Settings::convertFolder}},
     {"ConvertOverwrite", Flag{&Settings::convertOverwrite}},
+    {"ConvertRemoveLocation", Flag{&Settings::convertRemoveLocation}},
     {"Bookmarks", BookmarkList{}},
     {"HasWindow", Flag{&Settings::hasWindow}},
     {"WindowX", Number{&Settings::windowX}},

@@ -92,6 +92,7 @@ struct Settings {
   bool convertEnlarge = false;
   std::string convertFolder;  // empty: next to the original
   bool convertOverwrite = false;
+  bool convertRemoveLocation = true;  // copies leave the original's GPS directory out
   // Reassigned chords: command name -> stored chord text, for the commands whose chords differ from
   // their defaults. Command names are ASCII, so byte order is the order of UTF-16 code units.
   std::map<std::string, std::string> keys;

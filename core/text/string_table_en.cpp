@@ -341,6 +341,26 @@ const char* const kEnglishTexts[] = {
     /* 330 */ "Keyboard shortcuts",
     /* 331 */ "About QuarloView",
     /* 332 */ "The archive is damaged, incomplete or cannot be read.",
+    // 333 to 349 are the ids of another change's texts, not in this table yet.
+    /* 333 */ nullptr,
+    /* 334 */ nullptr,
+    /* 335 */ nullptr,
+    /* 336 */ nullptr,
+    /* 337 */ nullptr,
+    /* 338 */ nullptr,
+    /* 339 */ nullptr,
+    /* 340 */ nullptr,
+    /* 341 */ nullptr,
+    /* 342 */ nullptr,
+    /* 343 */ nullptr,
+    /* 344 */ nullptr,
+    /* 345 */ nullptr,
+    /* 346 */ nullptr,
+    /* 347 */ nullptr,
+    /* 348 */ nullptr,
+    /* 349 */ nullptr,
+    /* 350 */ "Remove the location (GPS) from the copies",
+    /* 351 */ "QuarloView is free software: you may share and change it under the GNU General Public License, version 3 or later.",
 };
 // clang-format on
 

@@ -344,6 +344,26 @@ const char* const kKoreanTexts[] = {
     /* 330 */ "키보드 단축키",
     /* 331 */ "QuarloView 정보",
     /* 332 */ "압축 파일이 손상되었거나 완전하지 않거나 읽을 수 없습니다.",
+    // 333 to 349 are the ids of another change's texts, not in this table yet.
+    /* 333 */ nullptr,
+    /* 334 */ nullptr,
+    /* 335 */ nullptr,
+    /* 336 */ nullptr,
+    /* 337 */ nullptr,
+    /* 338 */ nullptr,
+    /* 339 */ nullptr,
+    /* 340 */ nullptr,
+    /* 341 */ nullptr,
+    /* 342 */ nullptr,
+    /* 343 */ nullptr,
+    /* 344 */ nullptr,
+    /* 345 */ nullptr,
+    /* 346 */ nullptr,
+    /* 347 */ nullptr,
+    /* 348 */ nullptr,
+    /* 349 */ nullptr,
+    /* 350 */ "사본에서 위치 정보(GPS) 제거",
+    /* 351 */ "QuarloView는 자유 소프트웨어입니다. GNU 일반 공중 사용 허가서 버전 3 또는 그 이후 버전에 따라 공유하고 수정할 수 있습니다.",
 };
 // clang-format on
 

@@ -231,6 +231,8 @@ enum class TextId : int32_t {
   CannotDrawWindow = 275,
   // After the command labels (276 to 331).
   ArchiveUnreadable = 332,
+  RemoveLocation = 350,
+  FreeSoftwareLicence = 351,
 };
 
 // The id offset places after this one, for runs of consecutive texts.

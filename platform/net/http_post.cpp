@@ -86,15 +86,17 @@ HeaderList HeadersOf(const Curl& curl, const HttpPost& request) {
 }
 
 // Tracks when bytes last moved, so that a send or a receive that stalls for a step ends the request.
-// Before the first byte moves, the connection's own time-out rules.
+// Before the first byte moves, the connection's own time-out rules. An abandoned request ends at once.
 struct StallWatch {
   std::chrono::milliseconds step;
+  const std::atomic<bool>* abandon = nullptr;
   curl_off_t moved = 0;
   std::chrono::steady_clock::time_point lastMove{};
 };
 
 int EndWhenStalled(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent) {
   auto& watch = *static_cast<StallWatch*>(target);
+  if (watch.abandon != nullptr && watch.abandon->load()) return 1;
   const auto now = std::chrono::steady_clock::now();
   if (received + sent != watch.moved) {
     watch.moved = received + sent;
@@ -147,7 +149,7 @@ HttpPostResult PostHttp(const HttpPost& request) {
   curl.setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   curl.setopt(easy, CURLOPT_WRITEFUNCTION, KeepResponseStart);
   curl.setopt(easy, CURLOPT_WRITEDATA, &result.response);
-  StallWatch watch{request.stepTimeout};
+  StallWatch watch{request.stepTimeout, request.abandon};
   SetTimeouts(curl, easy, watch);
 
   const CURLcode code = curl.perform(easy);

@@ -4,6 +4,7 @@
 // only http and https are spoken, so the URL the caller gives is the only place the body can go.
 // Proxies come from the usual proxy environment variables, as a system proxy would.
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -20,6 +21,9 @@ struct HttpPost {
   // The time each step may take: name resolution, connecting, sending and receiving. A step that
   // makes no progress for this long ends the request.
   std::chrono::milliseconds stepTimeout{5000};
+  // When another thread sets it, the request ends as Failed at libcurl's next progress check, which comes
+  // at least once a second in every step; null: the request runs its course.
+  const std::atomic<bool>* abandon = nullptr;
 };
 
 enum class HttpPostStatus {

@@ -430,8 +430,9 @@ TEST_F(ChromeTest, AboutShowsNameVersionAndComponentsAndEscCloses) {
   EXPECT_EQ(answers.shown[0].title, Text(TextId::AboutTitle));
   EXPECT_EQ(answers.shown[0].texts,
             (std::vector<std::string>{Text(TextId::ProgramName), "Version 0.1.0", Text(TextId::AboutText),
-                                      Text(TextId::Components), Text(TextId::FirstComponent),
-                                      Text(TextId::LastComponent), Text(TextId::Close)}));
+                                      Text(TextId::FreeSoftwareLicence), Text(TextId::Components),
+                                      Text(TextId::FirstComponent), Text(TextId::LastComponent),
+                                      Text(TextId::Close)}));
 }
 
 TEST_F(ChromeTest, ShortcutListNamesEveryCommandWithItsChordsAndScrollsByKeyboard) {

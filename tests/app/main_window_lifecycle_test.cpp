@@ -10,8 +10,10 @@
 
 #include "app/main_window.h"
 #include "app/program.h"
+#include "app/start_up.h"
 #include "app/viewer_fixture.h"
 #include "app/viewer_window.h"
+#include "app/window_failure.h"
 #include "core/paths.h"
 #include "support/recording_canvas.h"
 #include "views/list_source.h"
@@ -23,6 +25,27 @@
 #include "widget/toolkit_language.h"
 
 namespace {
+
+// The display is open but the viewer's window cannot be made: the start fails with a message box that
+// says so under the program's name (and the reason on stderr); the screenshot run only writes the reason.
+TEST_F(MainWindowTest, AWindowThatCannotBeCreatedIsReportedInAMessageBox) {
+  using Quarlo::View::TextId;
+  for (bool shots : {false, true}) {
+    SCOPED_TRACE(shots ? "screenshot run" : "viewer");
+    DialogAnswers answers(Vk::Enter);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::ReportWindowNotCreated(shots), App::kExitFailed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "quarloview: " + Text(TextId::CannotDrawWindow) + "\n");
+    if (shots) {
+      EXPECT_TRUE(answers.shown.empty());
+      continue;
+    }
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].title, Text(TextId::ProgramName));
+    const std::vector<std::string>& texts = answers.shown[0].texts;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), Text(TextId::CannotDrawWindow)), texts.end());
+  }
+}
 
 TEST_F(MainWindowTest, EscLeavesFullScreenFirstThenCloses) {
   Start();

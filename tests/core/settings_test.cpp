@@ -90,6 +90,7 @@ const std::vector<std::pair<const char*, uint32_t>> kStoredDefaults = {
     {"ConvertBoxHeight", 1080},
     {"ConvertEnlarge", 0},
     {"ConvertOverwrite", 0},
+    {"ConvertRemoveLocation", 1},
     {"HasWindow", 0},
     {"WindowX", 0},
     {"WindowY", 0},
@@ -467,6 +468,7 @@ Settings EveryFieldChanged() {
   s.convertEnlarge = true;
   s.convertFolder = "/out\\folder";
   s.convertOverwrite = true;
+  s.convertRemoveLocation = false;
   s.keys = {{"Next", "0:39"}, {"Open", ""}, {"OpenFolder", "3:79 2:79"}};
   s.bookmarks = {{"/pics", "/pics/a.jpg", 133497000000000000}, {"/c.cbz", "dir/p.png", -1}};
   s.hasWindow = true;

@@ -63,3 +63,23 @@ window=$(timeout 10 xdotool search --sync --onlyvisible --name 'QuarloView$' | h
 xdotool windowfocus --sync "$window"
 xdotool key ctrl+q
 wait_for_exit 20
+
+# With the desktop's switch for recent files off, nothing the viewer opens reaches the desktop's list,
+# which stays as it was; the viewer's own recent list still takes it.
+mkdir -p "$XDG_CONFIG_HOME/gtk-3.0" "$QUARLO_E2E_WORK/private"
+printf '[Settings]\ngtk-recent-files-enabled=false\n' > "$XDG_CONFIG_HOME/gtk-3.0/settings.ini"
+cp "$samples/1.png" "$QUARLO_E2E_WORK/private/secret.png"
+before_xbel=$(cat "$xbel")
+: > "$probe_trace"
+"$QUARLO_BIN/quarloview" "$QUARLO_E2E_WORK/private/secret.png" >> "$QUARLO_E2E_WORK/probe.log" 2>&1 &
+probe_pid=$!
+wait_for_line '^show 1/1 secret\.png$' 20
+viewer "$archive" || fail "the archive was not forwarded"
+wait_for_count '^show 1/3 page 1\.jpg$' 1
+window=$(timeout 10 xdotool search --sync --onlyvisible --name 'QuarloView$' | head -n1)
+[[ -n "$window" ]] || fail "no viewer window"
+xdotool windowfocus --sync "$window"
+xdotool key ctrl+q
+wait_for_exit 20
+[[ "$(cat "$xbel")" == "$before_xbel" ]] || fail "the desktop's recent files changed with its switch off: $(cat "$xbel")"
+grep -qF "$QUARLO_E2E_WORK/private/secret.png" "$hive" || fail "the viewer's own recent list lost the picture"

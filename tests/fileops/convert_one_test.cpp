@@ -262,6 +262,39 @@ TEST(ConvertOneTest, ExifOrientationIsResetOnlyWhenThePixelsWereTurned) {
   }
 }
 
+// A copy keeps the original's dates and camera data; its GPS directory goes unless the user keeps it.
+TEST(ConvertOneTest, CopiesLoseTheLocationUnlessItIsKept) {
+  Fx::ExifFields fields;
+  fields.make = "Camera";
+  fields.dateTimeOriginal = "2026:12:13 10:20:30";
+  fields.latitude = {{{{37, 1}, {33, 1}, {1200, 100}}}};
+  fields.latitudeRef = "N";
+  Fx::JpegOptions jpeg;
+  jpeg.exif = Fx::BuildExif(fields);
+  for (ConvertFormat format :
+       {ConvertFormat::Jpeg, ConvertFormat::Png, ConvertFormat::WebP, ConvertFormat::Tiff}) {
+    for (bool remove : {true, false}) {
+      SCOPED_TRACE(testing::Message() << FormatLabel(format) << (remove ? " removing" : " keeping"));
+      Converter c;
+      const std::string source = c.Add("trip.jpg", Fx::EncodeJpeg(Fx::RgbaImage::Photo(16, 16), jpeg));
+      c.job.options.format = format;
+      c.job.options.removeLocation = remove;
+      ASSERT_TRUE(c.Convert(source));
+      const std::string copy = c.folder.At(
+          format == ConvertFormat::Jpeg ? "trip (2).jpg" : "trip." + std::string(FormatExtension(format)));
+      const std::vector<uint8_t> bytes = FileBytes(copy);
+      const Imaging::ExifValues exif = format == ConvertFormat::Tiff
+                                           ? Imaging::ReadTiffFileExif(bytes)
+                                           : Imaging::ReadExif(Imaging::ReadEmbeddedMetadata(bytes).exif);
+      EXPECT_EQ(exif.make, "Camera");
+      EXPECT_EQ(exif.dateTimeOriginal, "2026:12:13 10:20:30");
+      const std::vector<double> kept = {37, 33, 12};
+      EXPECT_EQ(exif.latitude, remove ? std::vector<double>() : kept);
+      EXPECT_EQ(exif.latitudeRef, remove ? "" : "N");
+    }
+  }
+}
+
 TEST(ConvertOneTest, TheProfileTravelsWithUnmanagedColours) {
   Fx::JpegOptions jpeg;
   jpeg.icc = Fx::GammaProfile(1.8, "Wide test");

@@ -212,6 +212,30 @@ TEST_F(RegistrationTest, TheInstalledEntryIsNeitherRewrittenNorRemoved) {
   EXPECT_EQ(ReadText(EntryPath()), text);
 }
 
+// Registering, unregistering and the menu write files only; the desktop-entry cache is refreshed once, when
+// the caller says all its changes are made (update-desktop-database, here a stand-in on PATH that logs).
+TEST_F(RegistrationTest, TheDesktopCacheIsRefreshedOnlyWhenTold) {
+  const std::string log = folder_.At("tool.log");
+  const std::string tool = folder_.At("bin/update-desktop-database");
+  std::filesystem::create_directories(folder_.At("bin"));
+  std::ofstream(tool) << "#!/bin/sh\necho \"$1\" >> '" << log << "'\n";
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (folder_.At("bin") + ":" + path).c_str(), 1);
+  roots_.refreshDesktop = true;
+
+  EXPECT_TRUE(Register({"jpg", "png"}));
+  EXPECT_TRUE(SetExplorerMenu(kProgram, ExplorerMenuFlags{true, false, false, false}, "View", roots_));
+  EXPECT_TRUE(UnregisterAll(roots_));
+  EXPECT_FALSE(std::filesystem::exists(log)) << "a registration step refreshed the cache itself";
+  NotifyAssociationsChanged(roots_);
+  setenv("PATH", path.c_str(), 1);
+  std::ifstream in(log);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  EXPECT_EQ(lines, std::vector<std::string>{roots_.applicationsFolder});
+}
+
 TEST_F(RegistrationTest, UnwritableHiveIsReportedAsFailure) {
   // The hive's folder is a plain file, so nothing can be stored.
   folder_.AddFile("blocked", "x");

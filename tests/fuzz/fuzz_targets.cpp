@@ -14,6 +14,7 @@ constexpr std::array kTargets = {
     FuzzTarget{"bmp_decoder", BmpDecoderFuzz},
     FuzzTarget{"clipboard_image", ClipboardImageFuzz},
     FuzzTarget{"comic_info", ComicInfoFuzz},
+    FuzzTarget{"exif_location", ExifLocationFuzz},
     FuzzTarget{"heif_decoder", HeifDecoderFuzz},
     FuzzTarget{"hive_text", HiveTextFuzz},
     FuzzTarget{"ico_decoder", IcoDecoderFuzz},

@@ -32,6 +32,7 @@ std::string AnimationFuzz(FuzzInput input);
 std::string BmpDecoderFuzz(FuzzInput input);
 std::string ClipboardImageFuzz(FuzzInput input);
 std::string ComicInfoFuzz(FuzzInput input);
+std::string ExifLocationFuzz(FuzzInput input);
 std::string HeifDecoderFuzz(FuzzInput input);
 std::string HiveTextFuzz(FuzzInput input);
 std::string IcoDecoderFuzz(FuzzInput input);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "support/http_receiver.h"
 
@@ -69,6 +71,28 @@ TEST(PostHttp, AnAnswerThatNeverComesEndsTheRequestAfterItsStepTime) {
   EXPECT_GE(took, 900ms);
   EXPECT_LT(took, 3000ms);
   EXPECT_EQ(receiver.Requests().size(), 1u);
+}
+
+// The usage client's flush at exit: a request another thread abandons ends within about a second, long
+// before its own step time.
+TEST(PostHttp, AnAbandonedRequestEndsAtTheNextProgressCheck) {
+  HttpReceiver receiver(HttpReceiver::Answer::WhenReleased);
+  ASSERT_TRUE(receiver.Listening());
+  std::atomic<bool> abandon{false};
+  HttpPost post = PostTo(receiver.Url("/"));
+  post.stepTimeout = 10000ms;
+  post.abandon = &abandon;
+  const Clock::time_point started = Clock::now();
+  std::thread abandoning([&abandon] {
+    std::this_thread::sleep_for(300ms);
+    abandon = true;
+  });
+  const HttpPostResult result = PostHttp(post);
+  const auto took = Clock::now() - started;
+  abandoning.join();
+  EXPECT_EQ(result.status, HttpPostStatus::Failed);
+  EXPECT_GE(took, 250ms);
+  EXPECT_LT(took, 2000ms);
 }
 
 }  // namespace

@@ -202,18 +202,23 @@ TEST(UsageClientFailures, AnAnswerIsNeverPrinted) {
   EXPECT_EQ(receiver.Requests().size(), 1u);
 }
 
-TEST(UsageClientFailures, AServerThatNeverAnswersHoldsTheFlushOnlyForItsTimeout) {
+// A server that takes the request and never answers holds the flush for its timeout; then the request is
+// abandoned and the sender is over when the flush returns, so nothing of it outlives the flush (the
+// client's end has nothing left to wait for, though the server still holds the connection).
+TEST(UsageClientFailures, AServerThatNeverAnswersHoldsTheFlushForItsTimeoutThenIsAbandoned) {
   HttpReceiver receiver(HttpReceiver::Answer::WhenReleased);
   ASSERT_TRUE(receiver.Listening());
-  const auto client = StartFor(receiver, kWakeInterval);
+  auto client = StartFor(receiver, kWakeInterval);
   client->Report("settings");
   const Clock::time_point flushed = Clock::now();
   client->Flush(1500ms);
   const auto waited = Clock::now() - flushed;
   EXPECT_GE(waited, 1450ms);
-  EXPECT_LT(waited, 1700ms);
+  EXPECT_LT(waited, 2800ms);
   EXPECT_EQ(receiver.Requests().size(), 1u);
-  // Lets the held request end, so that the client's end does not wait for the request's own time-out.
+  const Clock::time_point ending = Clock::now();
+  client.reset();
+  EXPECT_LT(Clock::now() - ending, 200ms) << "the sender was still inside its request after the flush";
   receiver.Release();
 }
 

@@ -68,6 +68,45 @@ TEST(UsageStatsSwitch, SetEvenToNothingItStoresAndSendsNothing) {
   EXPECT_FALSE(std::filesystem::exists(hivePath)) << "the switch still wrote the hive";
 }
 
+TEST(UsageStatsHttps, OnlyHttpsCollectionUrlsAreAccepted) {
+  const struct {
+    const char* url;
+    bool accepted;
+  } cases[] = {
+      {"https://www.google-analytics.com/mp/collect", true},
+      {"HTTPS://collect.example/mp", true},
+      {"http://www.google-analytics.com/mp/collect", false},
+      {"https:/collect.example", false},
+      {"https://", false},
+      {"ftp://collect.example", false},
+      {" https://collect.example", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSecureCollectUrl(c.url), c.accepted) << c.url;
+}
+
+// A deployment that would post in the clear (here to a plain local server) is refused with a line that
+// says why, before anything is stored or any thread starts.
+TEST(UsageStatsHttps, APlainHttpDeploymentStoresAndSendsNothingAndSaysWhy) {
+  HttpReceiver receiver;
+  ASSERT_TRUE(receiver.Listening());
+  Quarlo::Test::TempFolder folder;
+  const std::string hivePath = folder.At("quarloview/registry.txt");
+  Hive hive(hivePath);
+  UsageStart start = StartFor(receiver);
+  start.wakeInterval = 100ms;
+  unsetenv(kNoUsageStatsSwitch);
+  testing::internal::CaptureStderr();
+  StartDeployedUsageStats(hive, start);
+  const std::string said = testing::internal::GetCapturedStderr();
+  ReportFeature("open");
+  FlushUsageStats(kUsageFlushTimeout);
+  EXPECT_FALSE(receiver.WaitForRequests(1, 500ms));
+  EXPECT_FALSE(std::filesystem::exists(hivePath)) << "a refused deployment still wrote the hive";
+  EXPECT_EQ(said, "quarloview: usage statistics are off: the collection URL " + receiver.Url("/mp/collect") +
+                      " is not https://\n");
+}
+
 TEST(UsageStats, StartsOnceReportsCommandsAndFlushesAtExit) {
   HttpReceiver receiver;
   HttpReceiver second;
@@ -109,7 +148,7 @@ TEST(UsageStats, StartsOnceReportsCommandsAndFlushesAtExit) {
 }
 
 // The program's exit: the process ends once the flush gives up on a server that took the request and never
-// answers, with the sender still waiting inside its request.
+// answers and has abandoned the request, so that no exit handler runs while the sender is inside libcurl.
 TEST(UsageStatsExit, AServerThatNeverAnswersDelaysTheExitAtMostTheFlushTime) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   HttpReceiver receiver(HttpReceiver::Answer::WhenReleased);
@@ -126,13 +165,13 @@ TEST(UsageStatsExit, AServerThatNeverAnswersDelaysTheExitAtMostTheFlushTime) {
         const auto waited = Clock::now() - flushed;
         const bool held = receiver.Requests().size() == 1;
         std::filesystem::remove_all(folder.Path());
-        std::exit(held && waited >= 1450ms && waited < 1600ms ? 0 : 1);
+        std::exit(held && waited >= 1450ms && waited < 2800ms ? 0 : 1);
       },
       testing::ExitedWithCode(0), "");
-  // The child starts afresh and ends once its flush gave up. The margin covers the child's start and a
-  // sanitizer's work at exit (the thread sanitizer waits a second); a process that waited for its sender
-  // would take the request's 5-second step beyond the flush.
-  EXPECT_LT(Clock::now() - started, kUsageFlushTimeout + 2000ms);
+  // The child starts afresh and ends once its flush gave up and the request was abandoned (at most about a
+  // second). The margin covers the child's start and a sanitizer's work at exit (the thread sanitizer waits
+  // a second); a process that waited for its request to end by itself would take its 5-second step.
+  EXPECT_LT(Clock::now() - started, kUsageFlushTimeout + 3000ms);
 }
 
 }  // namespace

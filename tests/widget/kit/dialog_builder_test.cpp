@@ -173,5 +173,29 @@ TEST(RunDialog, TabGoesThroughTheContentThenTheButtons) {
             (std::vector<std::string>{"Also delete the copy", "Delete", "Cancel", "Also delete the copy"}));
 }
 
+// A dialog opened without a default button (the conversion's progress, with only Cancel) gives its first
+// Tab stop the focus without a ring; the ring appears once the user reaches for the keyboard.
+TEST(RunDialog, TheFirstFocusShowsNoRingUntilTheKeyboardMovesIt) {
+  ResetKit reset;
+  std::vector<std::pair<std::string, bool>> seen;
+  SettingsRecord().onDialogShown = [&](Window& window, const std::string&) {
+    Window* dialog = &window;
+    Application::Instance().Post([&seen, dialog] {
+      for (int i = 0; i < 2; ++i) {
+        Widget* focused = dialog->Focused();
+        seen.emplace_back(focused ? focused->AccessibleName() : "nothing",
+                          focused && focused->IsFocusVisualShown());
+        HeadlessWindow::Of(*dialog).KeyDown(Key(Vk::Tab));
+      }
+      HeadlessWindow::Of(*dialog).KeyDown(Key(Vk::Escape));
+    });
+  };
+  DialogBuilder dialog(360);
+  dialog.Content()->AddChild(MakeLabel("Converting 1 of 3", false));
+  dialog.AddButton("Cancel", 2, false, true);
+  EXPECT_EQ(dialog.RunDialog(nullptr, "Converting"), 2);
+  EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"Cancel", false}, {"Cancel", true}}));
+}
+
 }  // namespace
 }  // namespace Quarlo::Widget::Kit

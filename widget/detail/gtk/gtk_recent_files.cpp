@@ -29,7 +29,21 @@ GString MimeTypeOf(const std::string& path) {
   return GString(g_content_type_get_mime_type(contentType.get()));
 }
 
+// The desktop's switch for its recent files (from settings.ini or the desktop's privacy settings; a
+// maximum age of 0 days keeps none either). GtkRecentManager adds whatever it is given, so a program that
+// adds entries itself must look first.
+bool DesktopKeepsRecentFiles() {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (settings == nullptr) return false;
+  gboolean enabled = TRUE;
+  gint maxAgeDays = -1;
+  g_object_get(settings, "gtk-recent-files-enabled", &enabled, "gtk-recent-files-max-age", &maxAgeDays,
+               nullptr);
+  return enabled && maxAgeDays != 0;
+}
+
 void AddNow(const std::string& path) {
+  if (!DesktopKeepsRecentFiles()) return;
   const GString uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   if (!uri) return;
   const GString mimeType = MimeTypeOf(path);

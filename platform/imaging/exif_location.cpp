@@ -1,0 +1,123 @@
+#include "platform/imaging/exif_location.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "platform/byte_cursor.h"
+
+namespace Quarlo::Imaging {
+
+namespace {
+
+constexpr uint16_t kGpsPointerTag = 0x8825;
+constexpr size_t kTiffHeaderSize = 8;
+constexpr size_t kEntrySize = 12;
+constexpr size_t kCountSize = 2;
+constexpr size_t kNextDirectorySize = 4;
+// A value of at most this many bytes is held in the entry itself, not pointed to.
+constexpr uint64_t kInlineValueBytes = 4;
+// The size of one value of each TIFF field type (1 BYTE to 12 DOUBLE); 0: a type the reader does not know.
+constexpr std::array<uint8_t, 13> kTypeSizes = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+
+// Reads the block's 16- and 32-bit fields in its own byte order through a bounds-checked cursor.
+class TiffReader {
+ public:
+  TiffReader(std::span<const uint8_t> block, bool little) : cursor_(block), little_(little) {}
+
+  void Seek(size_t position) { cursor_ = cursor_.At(position); }
+  uint16_t U16() { return uint16_t(Read(2)); }
+  uint32_t U32() { return uint32_t(Read(4)); }
+  bool Ok() const { return cursor_.Ok(); }
+
+ private:
+  uint32_t Read(size_t width) {
+    const std::span<const uint8_t> bytes = cursor_.Bytes(width);
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes.size(); ++i)
+      value |= uint32_t(bytes[little_ ? i : width - 1 - i]) << (8 * i);
+    return value;
+  }
+
+  Platform::ByteCursor cursor_;
+  bool little_;
+};
+
+struct Directory {
+  size_t offset = 0;
+  uint16_t count = 0;
+  bool Fits(size_t blockSize) const {
+    return offset <= blockSize && kCountSize + count * kEntrySize + kNextDirectorySize <= blockSize - offset;
+  }
+  size_t Entry(size_t index) const { return offset + kCountSize + index * kEntrySize; }
+  size_t End() const { return Entry(count) + kNextDirectorySize; }
+};
+
+std::optional<Directory> DirectoryAt(TiffReader& reader, size_t offset, size_t blockSize) {
+  reader.Seek(offset);
+  Directory directory{offset, reader.U16()};
+  if (!reader.Ok() || !directory.Fits(blockSize)) return std::nullopt;
+  return directory;
+}
+
+void Zero(std::span<uint8_t> block, uint64_t offset, uint64_t length) {
+  if (offset >= block.size()) return;
+  const uint64_t end = std::min<uint64_t>(block.size(), offset + length);
+  std::fill(block.begin() + ptrdiff_t(offset), block.begin() + ptrdiff_t(end), uint8_t{0});
+}
+
+// Overwrites the values the GPS directory points to, then the directory itself. A value whose type is
+// unknown or whose offset lies outside the block has nothing in the block to overwrite.
+void ZeroDirectory(std::span<uint8_t> block, TiffReader& reader, const Directory& gps) {
+  for (size_t i = 0; i < gps.count; ++i) {
+    reader.Seek(gps.Entry(i) + 2);
+    const uint16_t type = reader.U16();
+    const uint64_t bytes = uint64_t(reader.U32()) * (type < kTypeSizes.size() ? kTypeSizes[type] : 0);
+    const uint32_t valueOffset = reader.U32();
+    if (bytes > kInlineValueBytes) Zero(block, valueOffset, bytes);
+  }
+  Zero(block, gps.offset, gps.End() - gps.offset);
+}
+
+// Takes entry index out of the directory: the entries after it and the next-directory link move up one
+// place, the count drops by one, and the freed last place is zeroed.
+void DropEntry(std::span<uint8_t> block, const Directory& directory, size_t index, bool little) {
+  uint8_t* data = block.data();
+  std::copy(data + directory.Entry(index + 1), data + directory.End(), data + directory.Entry(index));
+  Zero(block, directory.End() - kEntrySize, kEntrySize);
+  const uint16_t count = uint16_t(directory.count - 1);
+  data[directory.offset + (little ? 0 : 1)] = uint8_t(count);
+  data[directory.offset + (little ? 1 : 0)] = uint8_t(count >> 8);
+}
+
+}  // namespace
+
+ExifLocationStatus RemoveExifLocation(std::span<uint8_t> block) {
+  if (block.size() < kTiffHeaderSize) return ExifLocationStatus::NotTiff;
+  const bool little = block[0] == 'I' && block[1] == 'I';
+  if (!little && !(block[0] == 'M' && block[1] == 'M')) return ExifLocationStatus::NotTiff;
+  TiffReader reader(block, little);
+  reader.Seek(4);
+  const std::optional<Directory> first = DirectoryAt(reader, reader.U32(), block.size());
+  if (!first) return ExifLocationStatus::BadDirectory;
+
+  std::optional<size_t> pointer;
+  uint32_t gpsOffset = 0;
+  for (size_t i = 0; i < first->count && !pointer; ++i) {
+    reader.Seek(first->Entry(i));
+    if (reader.U16() != kGpsPointerTag) continue;
+    reader.Seek(first->Entry(i) + 8);
+    gpsOffset = reader.U32();
+    pointer = i;
+  }
+  if (!pointer) return ExifLocationStatus::NoLocation;
+  const std::optional<Directory> gps = DirectoryAt(reader, gpsOffset, block.size());
+  if (!gps) return ExifLocationStatus::BadDirectory;
+  // The link goes first: a GPS directory laid over the first one (a crafted block) then loses nothing
+  // that the link's removal still needs.
+  DropEntry(block, *first, *pointer, little);
+  ZeroDirectory(block, reader, *gps);
+  return ExifLocationStatus::Removed;
+}
+
+}  // namespace Quarlo::Imaging
