@@ -341,6 +341,11 @@ const char* const kEnglishTexts[] = {
     /* 330 */ "Keyboard shortcuts",
     /* 331 */ "About QuarloView",
     /* 332 */ "The archive is damaged, incomplete or cannot be read.",
+    /* 333 */ "Book title",
+    /* 334 */ "Series",
+    /* 335 */ "Number in series",
+    /* 336 */ "Follow each book's reading direction",
+    /* 337 */ "Open books where I left off",
 };
 // clang-format on
 

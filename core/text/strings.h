@@ -14,7 +14,7 @@
 
 namespace Quarlo::View {
 
-inline constexpr int kStringCount = 333;
+inline constexpr int kStringCount = 338;
 // Command n (0 to 55) is labelled by string kFirstCommandLabel + n.
 inline constexpr int kFirstCommandLabel = 276;
 inline constexpr int kCommandLabelCount = 56;

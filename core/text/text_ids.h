@@ -231,6 +231,11 @@ enum class TextId : int32_t {
   CannotDrawWindow = 275,
   // After the command labels (276 to 331).
   ArchiveUnreadable = 332,
+  BookTitle = 333,
+  BookSeries = 334,
+  BookNumber = 335,
+  FollowBookDirection = 336,
+  ResumeReading = 337,
 };
 
 // The id offset places after this one, for runs of consecutive texts.
