@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <string>
 
@@ -252,7 +251,9 @@ std::vector<size_t> PagesSurface::Present(std::vector<PicturePtr> pictures, bool
     kept.push_back(pictures[i]);
     shown.push_back(first + i);
   }
-  if (SpreadsSwapped()) {
+  // Right to left, the spread's first page is on the right, and a spread wider than the window opens there.
+  const bool fromRight = SpreadsSwapped();
+  if (fromRight) {
     std::reverse(kept.begin(), kept.end());
     std::reverse(shown.begin(), shown.end());
   }
@@ -266,7 +267,7 @@ std::vector<size_t> PagesSurface::Present(std::vector<PicturePtr> pictures, bool
       host_.ClearMessage();
     }
     view_->SetPages(std::move(kept), static_cast<float>(settings.pageGap),
-                    {.reset = reset, .atEnd = startAtEnd, .fromRight = false});
+                    {.reset = reset, .atEnd = startAtEnd, .fromRight = fromRight});
   }
   pendingReset_ = false;
   pendingAtEnd_ = false;

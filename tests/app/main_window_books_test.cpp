@@ -56,6 +56,8 @@ TEST_F(BooksTest, ARightToLeftBookIsReadRightToLeftAndTheNextBookFollowsTheSetti
   const std::string manga = Cbz("manga.cbz", 5, kRightToLeftBook);
   const std::string comic = Cbz("comic.cbz", 5);
   settings.pageMode = PageMode::TwoPages;
+  // The side arrows take new texts only while they show: pinned bars never hide them.
+  settings.pinBars = true;
   Start();
   ASSERT_TRUE(OpenAndSettle(manga));
   EXPECT_EQ(LastSpread(), "spread p1.png");
@@ -171,6 +173,21 @@ TEST_F(BooksTest, FoldersAndArchivesOpenAgainWhereTheyWereLeft) {
   Settle();
   Run(CommandId::Reload);
   EXPECT_EQ(viewer->Current(), 1u);
+}
+
+TEST_F(BooksTest, TheFolderBesideOpensWhereItWasLeft) {
+  const std::string first = PictureFolder(3, "tree/a");
+  PictureFolder(2, "tree/b");
+  Start();
+  ASSERT_TRUE(OpenAndSettle(first));
+  viewer->GoTo(2);
+  Settle();
+  Run(CommandId::NextFolder);
+  ASSERT_EQ(viewer->List().location, folder.At("tree/b"));
+  EXPECT_EQ(viewer->Current(), 0u);
+  Run(CommandId::PreviousFolder);
+  ASSERT_EQ(viewer->List().location, first);
+  EXPECT_EQ(viewer->Current(), 2u);
 }
 
 TEST_F(BooksTest, APlaceWhosePictureIsGoneOpensAtTheFirstPicture) {
