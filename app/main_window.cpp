@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "app/reading_places.h"
 #include "app/surfaces/picture_area.h"
 #include "app/viewer_window.h"
 #include "core/env_switches.h"
@@ -183,6 +184,7 @@ void MainWindow::EscRule() {
 bool MainWindow::OnClosed() {
   StopSlideshow();
   RecordPlacement();
+  RememberPlace(settings_, list_, current_);
   settings_.keys = keyMap_.ExportOverrides();
   // A failed save loses only this run's changes; the window closes either way, without a word.
   static_cast<void>(settings_.Save());

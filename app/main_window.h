@@ -30,6 +30,7 @@
 
 #include "app/commands.h"
 #include "app/key_map.h"
+#include "app/open_book.h"
 #include "app/slide_show.h"
 #include "app/surfaces/surface_host.h"
 #include "app/viewer_state.h"
@@ -194,6 +195,7 @@ class MainWindow final : private SurfaceHost {
   // --- SurfaceHost (main_window_host.cpp) ---
   Quarlo::View::PictureCache* Cache() const override { return cache_.get(); }
   Quarlo::View::Settings& SettingsRecord() const override { return settings_; }
+  const OpenBook& Book() const override { return book_; }
   void SetCurrent(size_t index) override { current_ = index; }
   void EndReached(bool atEnd) override;
   void ShowMessage(const std::string& headline, const std::string& detail) override;
@@ -299,6 +301,7 @@ class MainWindow final : private SurfaceHost {
   Hooks hooks_;
   KeyMap keyMap_;
   Quarlo::View::PictureList list_;
+  OpenBook book_;  // what the open list's ComicInfo.xml asks
   size_t current_ = 0;
   bool reloading_ = false;
   bool fullScreen_ = false;

@@ -35,7 +35,7 @@ ChromeState MainWindow::CurrentChromeState(const SurfaceFacts& facts) const {
   state.animated = facts.animated;
   state.fitMode = settings_.fitMode;
   state.pageMode = settings_.pageMode;
-  state.rightToLeft = settings_.rightToLeft;
+  state.rightToLeft = book_.RightToLeft(settings_);
   state.zoomLock = settings_.zoomLock;
   state.alwaysOnTop = settings_.alwaysOnTop;
   state.pinBars = settings_.pinBars;
@@ -60,7 +60,7 @@ ChromeModel MainWindow::CurrentChromeModel() const {
   model.picturesShown = state.listOpen && facts.showsPictures;
   model.reserveSpace = (settings_.pinBars && !fullScreen_) || state.listShown;
   model.arrows = settings_.sideArrows && model.count >= kArrowsMinPictures && facts.sidePaging;
-  const bool swapped = settings_.pageMode == PageMode::TwoPages && settings_.rightToLeft;
+  const bool swapped = settings_.pageMode == PageMode::TwoPages && state.rightToLeft;
   const CommandId left = swapped ? CommandId::Next : CommandId::Previous;
   const CommandId right = swapped ? CommandId::Previous : CommandId::Next;
   model.leftArrow = {ChordToolTip(keyMap_, left), Label(left)};
@@ -95,7 +95,7 @@ void MainWindow::RunItemLater(int32_t id) {
 
 void MainWindow::OnChromeAction(const ChromeAction& action) {
   const HostEvent event(*this);
-  const bool swapped = settings_.pageMode == PageMode::TwoPages && settings_.rightToLeft;
+  const bool swapped = settings_.pageMode == PageMode::TwoPages && book_.RightToLeft(settings_);
   switch (action.choice) {
     case ChromeChoice::ToolItem:
       RunItemLater(action.item);

@@ -93,7 +93,10 @@ bool MainWindow::RunWindowCommand(CommandId id) {
       area_->ApplySettings();
       return true;
     case CommandId::RightToLeft:
-      ToggleSetting(settings_.rightToLeft, id);
+      // While a book reads in its own direction the command flips that one as well as the setting: the
+      // view flips either way (OpenBook::ToggleRightToLeft), and the notice tells the direction now seen.
+      book_.ToggleRightToLeft(settings_);
+      NoticeOnOff(id, book_.RightToLeft(settings_));
       area_->Repaginate();
       return true;
     case CommandId::SinglePage:
@@ -205,7 +208,7 @@ KeyContext MainWindow::CurrentKeyContext() const {
   context.imageListShown = area_->ListShown();
   context.endCardShown = endCardState_.shown && !context.imageListShown;
   context.listOpen = HasList();
-  context.rightToLeft = settings_.rightToLeft;
+  context.rightToLeft = book_.RightToLeft(settings_);
   context.pageMode = settings_.pageMode;
   return context;
 }

@@ -5,6 +5,7 @@
 
 #include "app/chrome_items.h"
 #include "app/main_window.h"
+#include "app/reading_places.h"
 #include "app/surfaces/picture_area.h"
 #include "app/viewer_window.h"
 #include "core/settings/settings.h"
@@ -64,6 +65,7 @@ void MainWindow::Refresh() {
   area_->Describe(model.fileName, model.zoom.empty() ? model.position : model.position + ", " + model.zoom);
   UpdateTitle();
   if (infoShown_) RefreshInfoPanel();
+  RememberPlace(settings_, list_, current_);
 }
 
 std::string MainWindow::CurrentName() const { return Quarlo::View::ShownNameOf(list_, current_); }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main_window.h"
+#include "app/reading_places.h"
 #include "app/recent_sources.h"
 #include "app/surfaces/picture_area.h"
 #include "core/launch_timeline.h"
@@ -51,12 +52,15 @@ bool MainWindow::Open(const std::string& path, const std::string& startEntry) {
   }
   StopSlideshow();
   endCardState_.shown = false;
+  if (!reloading_) LeavePlace(settings_, list_, current_);
   list_ = std::move(opened.list);
+  book_.Opened(list_, reloading_);
   size_t start = opened.outcome.startIndex;
   // The order chosen in this run applies to every list opened in it.
   if (sort_.key != Quarlo::View::SortKey::Name || sort_.descending) {
     start = Quarlo::View::Resort(list_, sort_.key, sort_.descending, start);
   }
+  if (startEntry.empty() && !reloading_) start = ResumeIndex(settings_, list_, normalized).value_or(start);
   cache_->SetList(list_.items, list_.reader, false);
   current_ = std::min<size_t>(start, list_.items.size() - 1);
   RememberOpened(settings_, list_.kind == SourceKind::Archive ? list_.location : normalized);
@@ -100,7 +104,9 @@ void MainWindow::ClearMessage() {
 void MainWindow::CloseSource() {
   const HostEvent event(*this);
   StopSlideshow();
+  LeavePlace(settings_, list_, current_);
   list_ = {};
+  book_.Opened(list_, false);
   cache_->SetList({}, nullptr, false);
   current_ = 0;
   endCardState_.shown = false;

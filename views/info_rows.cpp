@@ -84,6 +84,13 @@ void AddPictureRows(RowList& rows, const LoadedPicture& picture, bool applyOrien
   rows.Add(InfoCaption::Frames, FramesText(picture));
 }
 
+// What the book says of itself (its ComicInfo.xml), beside where the picture is.
+void AddBookRows(RowList& rows, const Quarlo::View::ComicInfo& book) {
+  rows.Add(InfoCaption::BookTitle, book.title);
+  rows.Add(InfoCaption::BookSeries, book.series);
+  rows.Add(InfoCaption::BookNumber, book.number);
+}
+
 }  // namespace
 
 std::vector<InfoRow> InfoRowsFor(const PictureList& list, size_t index, const LoadedPicture* picture,
@@ -94,6 +101,7 @@ std::vector<InfoRow> InfoRowsFor(const PictureList& list, size_t index, const Lo
   RowList rows;
   rows.Add(InfoCaption::FileName, Quarlo::View::FileNameOf(item.name));
   rows.Add(InfoCaption::Location, LocationText(list, item));
+  if (list.comicInfo) AddBookRows(rows, *list.comicInfo);
   if (usable) {
     rows.Add(InfoCaption::Dimensions,
              FormatText(TextId::Pixels, {FormatThousands(picture->width), FormatThousands(picture->height)}));

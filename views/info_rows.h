@@ -1,7 +1,7 @@
 #pragma once
 // What the info panel says about one picture: its rows as caption ids with ready texts, in the order
-// the panel shows them. Pure functions of the list item and the decoded picture, so that every row and
-// text can be checked without widgets.
+// the panel shows them. Pure functions of the list item, the book it belongs to and the decoded picture,
+// so that every row and text can be checked without widgets.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +33,9 @@ enum class InfoCaption : int {
   GpsLocation = 81,
   Frames = 82,
   Orientation = 86,
+  BookTitle = 333,
+  BookSeries = 334,
+  BookNumber = 335,
 };
 
 struct InfoRow {

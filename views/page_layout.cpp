@@ -47,10 +47,14 @@ std::vector<size_t> SpreadStarts(size_t count, bool coverAlone, bool wideAlone, 
     if (count < 2) return starts;
     b = 1;
   }
-  bool checkWide = wideAlone && isWide;
+  const auto standsAlone = [&](size_t index) {
+    if (!isWide) return false;
+    const PageShape shape = isWide(index);
+    return shape == PageShape::Alone || (wideAlone && shape == PageShape::Wide);
+  };
   while (b < count) {
     starts.push_back(b);
-    bool alone = b + 1 >= count || (checkWide && (isWide(b) || isWide(b + 1)));
+    bool alone = b + 1 >= count || standsAlone(b) || standsAlone(b + 1);
     b += alone ? 1 : 2;
   }
   return starts;

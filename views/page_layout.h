@@ -29,11 +29,20 @@ struct Spread {
 // 0 while the picture's size is unknown, so an unknown picture is never wide.
 bool IsWideRatio(double heightOverWidth);
 
-// Answers whether the list entry at an index is known to be a wide picture.
-using WideTest = std::function<bool(size_t index)>;
+// What is known of a list entry's shape when the spreads are computed.
+enum class PageShape {
+  Plain,  // not known to be wide, also while its size is unknown
+  Wide,   // a wide picture, decoded or marked as a double page by its book: alone with wideAlone
+  Alone,  // its book marks it as its cover: alone whatever coverAlone and wideAlone say, since the
+          // book states a fact where the settings only guess which picture is the cover
+};
+
+// Answers what is known of the shape of the list entry at an index.
+using WideTest = std::function<PageShape(size_t index)>;
 
 // The first index of every spread of a list of count pictures, ascending, starting at 0. With
-// coverAlone picture 0 stands alone; with wideAlone a wide picture and the one before it stand alone.
+// coverAlone picture 0 stands alone; with wideAlone a wide picture and the one before it stand alone; a
+// picture of shape Alone and the one before it always stand alone.
 std::vector<size_t> SpreadStarts(size_t count, bool coverAlone, bool wideAlone, const WideTest& isWide);
 
 // The spread holding index (clamped into the list); (0, 1) for an empty list.

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <string>
 
+#include "app/open_book.h"
 #include "app/surfaces/shown_view_support.h"
 #include "app/surfaces/surface_host.h"
 #include "app/viewer_state.h"
@@ -94,15 +94,26 @@ void PagesSurface::ApplySettings() {
 
 // --- Position ---
 
+// A page the book marks is known before it is decoded; any other is wide once its decode shows it is.
 Pagination PagesSurface::CurrentPagination() const {
   const Quarlo::View::Settings& settings = host_.SettingsRecord();
   const Quarlo::View::PictureCache* cache = host_.Cache();
-  return Paginate(settings.pageMode, host_.List().items.size(), settings.coverAlone, settings.wideAlone,
-                  [cache](size_t index) {
+  const Quarlo::View::PictureList& list = host_.List();
+  const OpenBook& book = host_.Book();
+  return Paginate(settings.pageMode, list.items.size(), settings.coverAlone, settings.wideAlone,
+                  [cache, &list, &book](size_t index) {
+                    const PageShape marked = book.MarkedShape(list, index);
+                    if (marked != PageShape::Plain) return marked;
                     const PicturePtr picture = cache ? cache->Get(index) : nullptr;
-                    return picture && picture->width > 0 &&
-                           IsWideRatio(static_cast<double>(picture->height) / picture->width);
+                    const bool wide = picture && picture->width > 0 &&
+                                      IsWideRatio(static_cast<double>(picture->height) / picture->width);
+                    return wide ? PageShape::Wide : PageShape::Plain;
                   });
+}
+
+bool PagesSurface::SpreadsSwapped() const {
+  const Quarlo::View::Settings& settings = host_.SettingsRecord();
+  return settings.pageMode == PageMode::TwoPages && host_.Book().RightToLeft(settings);
 }
 
 size_t PagesSurface::LandingFor(size_t index) const {
@@ -203,8 +214,18 @@ void PagesSurface::ShowCurrent(bool reset, bool startAtEnd) {
     return;
   }
   waiting_ = false;
-  Present(std::move(*pictures), reset, startAtEnd);
+  const std::vector<size_t> shown = Present(std::move(*pictures), reset, startAtEnd);
   TraceShown(host_, failed_);
+  if (host_.SettingsRecord().pageMode == PageMode::TwoPages && !shown.empty()) TraceSpread(shown);
+}
+
+// "spread " and the names of the pages on screen from left to right, joined by " | ".
+void PagesSurface::TraceSpread(const std::vector<size_t>& shown) const {
+  std::string line = "spread ";
+  for (size_t i = 0; i < shown.size(); ++i) {
+    line += (i == 0 ? "" : " | ") + Quarlo::View::ShownNameOf(host_.List(), shown[i]);
+  }
+  Quarlo::View::Trace(line);
 }
 
 std::optional<std::vector<PicturePtr>> PagesSurface::SpreadPictures() const {
@@ -220,11 +241,22 @@ std::optional<std::vector<PicturePtr>> PagesSurface::SpreadPictures() const {
   return pictures;
 }
 
-void PagesSurface::Present(std::vector<PicturePtr> pictures, bool reset, bool startAtEnd) {
+std::vector<size_t> PagesSurface::Present(std::vector<PicturePtr> pictures, bool reset, bool startAtEnd) {
   const Quarlo::View::Settings& settings = host_.SettingsRecord();
+  const size_t first = SpreadOf(CurrentPagination(), host_.Current()).first;
   std::vector<PicturePtr> kept;
-  std::copy_if(pictures.begin(), pictures.end(), std::back_inserter(kept),
-               [](const PicturePtr& picture) { return Quarlo::View::IsShowable(picture.get()); });
+  std::vector<size_t> shown;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    if (!Quarlo::View::IsShowable(pictures[i].get())) continue;
+    kept.push_back(pictures[i]);
+    shown.push_back(first + i);
+  }
+  // Right to left, the spread's first page is on the right, and a spread wider than the window opens there.
+  const bool fromRight = SpreadsSwapped();
+  if (fromRight) {
+    std::reverse(kept.begin(), kept.end());
+    std::reverse(shown.begin(), shown.end());
+  }
   if (kept.empty()) {
     view_->Clear();
     failed_ = true;
@@ -234,14 +266,13 @@ void PagesSurface::Present(std::vector<PicturePtr> pictures, bool reset, bool st
       failed_ = false;
       host_.ClearMessage();
     }
-    if (settings.pageMode == PageMode::TwoPages && settings.rightToLeft)
-      std::reverse(kept.begin(), kept.end());
     view_->SetPages(std::move(kept), static_cast<float>(settings.pageGap),
-                    {.reset = reset, .atEnd = startAtEnd, .fromRight = false});
+                    {.reset = reset, .atEnd = startAtEnd, .fromRight = fromRight});
   }
   pendingReset_ = false;
   pendingAtEnd_ = false;
   host_.Changed(Change::State);
+  return shown;
 }
 
 void PagesSurface::PicturesDecoded(const std::vector<size_t>& indexes) {
@@ -318,8 +349,7 @@ void PagesSurface::OnClick(Point at, int clicks, PointerButton button) {
   if (settings.clickSides) {
     const ClickZone zone = ZoneOf(at.x, view_->ActualSize().width);
     if (zone != ClickZone::Middle) {
-      const bool swapped = settings.pageMode == PageMode::TwoPages && settings.rightToLeft;
-      Page((zone == ClickZone::Right) != swapped ? +1 : -1, false);
+      Page((zone == ClickZone::Right) != SpreadsSwapped() ? +1 : -1, false);
       return;
     }
   }

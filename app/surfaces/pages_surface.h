@@ -56,6 +56,8 @@ class PagesSurface final : public Surface {
  private:
   bool HasList() const;
   Pagination CurrentPagination() const;
+  // The pages of a spread are placed right to left: two pages, and the open book's direction says so.
+  bool SpreadsSwapped() const;
   // Where showing the picture at index lands: in two pages the start of the spread that holds it.
   size_t LandingFor(size_t index) const;
   void AskForWanted();
@@ -65,8 +67,11 @@ class PagesSurface final : public Surface {
   void ShowCurrent(bool reset, bool startAtEnd);
   // The pictures of the current spread, or nothing while one of them is not decoded yet.
   std::optional<std::vector<Quarlo::View::PicturePtr>> SpreadPictures() const;
-  // Puts decoded pictures of the current spread on screen, or the message when none can be shown.
-  void Present(std::vector<Quarlo::View::PicturePtr> pictures, bool reset, bool startAtEnd);
+  // Puts decoded pictures of the current spread on screen, or the message when none can be shown; answers
+  // the list indexes of the pictures on screen, from left to right.
+  std::vector<size_t> Present(std::vector<Quarlo::View::PicturePtr> pictures, bool reset, bool startAtEnd);
+  // The trace line of the spread on screen (two pages only).
+  void TraceSpread(const std::vector<size_t>& shown) const;
   bool ShowsAnyOf(const std::vector<size_t>& indexes) const;
 
   void OnWheel(const Quarlo::Widget::WheelEvent& event);

@@ -22,6 +22,8 @@ struct Settings;
 
 namespace App {
 
+class OpenBook;
+
 // How far the window's refresh at the end of an event must go.
 enum class Change {
   Zoom,   // only the zoom text (a pan, a zoom, a scroll that kept the position)
@@ -42,6 +44,9 @@ class SurfaceHost {
   virtual Quarlo::View::PictureCache* Cache() const = 0;
   // The settings record: read for the layout's options; the fit and zoom commands write the fit mode.
   virtual Quarlo::View::Settings& SettingsRecord() const = 0;
+  // What the open list's book asks (its reading direction, its pages that stand alone): read by the pages
+  // each time they pair, order or turn pages.
+  virtual const OpenBook& Book() const = 0;
 
   // --- What the surfaces ask of the window ---
 

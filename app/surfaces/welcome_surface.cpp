@@ -16,6 +16,8 @@ std::unique_ptr<Quarlo::Widget::Widget> WelcomeSurface::Build() {
   actions.clearRecent = [this] {
     Quarlo::View::Settings& settings = host_.SettingsRecord();
     settings.recent.clear();
+    // Where each source was left goes with the list of sources: a cleared history keeps no trace of them.
+    settings.places.clear();
     // A failed save keeps the list cleared for this run; the user is not told.
     static_cast<void>(settings.Save());
     panel_->FillRecent(settings.recent);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <variant>
@@ -21,6 +23,7 @@ using Platform::HiveStatus;
 using Platform::HiveStrings;
 
 constexpr std::string_view kKeysSubkey = "Keys";
+constexpr std::string_view kPlacesValue = "ReadingPlaces";
 constexpr uint32_t kAnyDword = std::numeric_limits<uint32_t>::max();
 
 // A 32-bit integer field and the stored values it accepts, compared unsigned, so that a stored
@@ -50,7 +53,11 @@ struct Album {
   size_t index;
 };
 struct RecentList {};
-struct BookmarkList {};
+// A list of bookmarks (the bookmarks, the places) and how many are read.
+struct BookmarkList {
+  std::vector<Bookmark> Settings::*field;
+  size_t cap;
+};
 
 struct Field {
   const char* name;
@@ -68,11 +75,13 @@ const Field kFields[] = {
     {"SingleWindow", Flag{&Settings::singleWindow}},
     {"ConfirmDelete", Flag{&Settings::confirmDelete}},
     {"EscCloses", Flag{&Settings::escCloses}},
+    {"ResumeReading", Flag{&Settings::resumeReading}},
     {"EndAction", OneOf{&Settings::endAction, EndAction::Ask}},
     {"Recent", RecentList{}},
     {"FitMode", OneOf{&Settings::fitMode, FitMode::ActualSize}},
     {"PageMode", OneOf{&Settings::pageMode, PageMode::Webtoon}},
     {"RightToLeft", Flag{&Settings::rightToLeft}},
+    {"FollowBookDirection", Flag{&Settings::followBookDirection}},
     {"CoverAlone", Flag{&Settings::coverAlone}},
     {"WideAlone", Flag{&Settings::wideAlone}},
     {"PageGap", Number{&Settings::pageGap, 0, 200}},
@@ -111,7 +120,8 @@ const Field kFields[] = {
     {"ConvertFolder", Text{&Settings::convertFolder}},
     {"ConvertOverwrite", Flag{&Settings::convertOverwrite}},
     {"ConvertRemoveLocation", Flag{&Settings::convertRemoveLocation}},
-    {"Bookmarks", BookmarkList{}},
+    {"Bookmarks", BookmarkList{&Settings::bookmarks, kMaxBookmarks}},
+    {kPlacesValue.data(), BookmarkList{&Settings::places, kMaxRecent}},
     {"HasWindow", Flag{&Settings::hasWindow}},
     {"WindowX", Number{&Settings::windowX}},
     {"WindowY", Number{&Settings::windowY}},
@@ -149,13 +159,13 @@ struct FieldReader {
     if (read.value.size() > kMaxRecent) read.value.resize(kMaxRecent);
     settings.recent = std::move(read.value);
   }
-  void operator()(BookmarkList) const {
+  void operator()(const BookmarkList& list) const {
     auto read = key.GetStrings(name);
     if (!read.Ok()) return;
+    std::vector<Bookmark>& target = settings.*list.field;
     for (const std::string& entry : read.value) {
-      if (settings.bookmarks.size() >= kMaxBookmarks) break;
-      if (std::optional<Bookmark> bookmark = ParseBookmark(entry))
-        settings.bookmarks.push_back(std::move(*bookmark));
+      if (target.size() >= list.cap) break;
+      if (std::optional<Bookmark> bookmark = ParseBookmark(entry)) target.push_back(std::move(*bookmark));
     }
   }
 
@@ -191,9 +201,9 @@ struct FieldWriter {
                  [](const std::string& path) { return !path.empty(); });
     return WriteList(std::move(entries));
   }
-  bool operator()(BookmarkList) const {
+  bool operator()(const BookmarkList& list) const {
     HiveStrings entries;
-    for (const Bookmark& bookmark : settings.bookmarks) entries.push_back(FormatBookmark(bookmark));
+    for (const Bookmark& bookmark : settings.*list.field) entries.push_back(FormatBookmark(bookmark));
     return WriteList(std::move(entries));
   }
 
@@ -251,6 +261,23 @@ std::optional<StoredParts> SplitLocation(std::string_view text) {
   return StoredParts{text.substr(0, length), text.substr(length + 1)};
 }
 
+// Writes fields below keyPath (created when missing), and the chords withKeys, in one change of the hive.
+SaveStatus WriteFields(Platform::Hive& hive, const std::string& keyPath, const Settings& settings,
+                       std::span<const Field> fields, bool withKeys) {
+  HiveBatch batch(hive);
+  auto key = hive.Root().Create(keyPath);
+  if (!key.Ok()) return {key.status};
+  bool written = true;
+  for (const Field& field : fields) {
+    written = std::visit(FieldWriter{key.value, field.name, settings}, field.target) && written;
+  }
+  if (withKeys) written = WriteKeys(key.value, settings) && written;
+  const HiveStatus committed = batch.Commit();
+  if (committed != HiveStatus::Ok) return {committed};
+  // A value the store refused (a name or text it cannot hold) while the rest was written.
+  return {written ? HiveStatus::Ok : HiveStatus::InvalidParameter};
+}
+
 }  // namespace
 
 std::string FormatBookmark(const Bookmark& bookmark) {
@@ -280,27 +307,39 @@ Settings Settings::Load(Platform::Hive& hive, const std::string& keyPath) {
 Settings Settings::Load(const std::string& keyPath) { return Load(Platform::UserHive(), keyPath); }
 
 SaveStatus Settings::Save(Platform::Hive& hive, const std::string& keyPath) const {
-  HiveBatch batch(hive);
-  auto key = hive.Root().Create(keyPath);
-  if (!key.Ok()) return {key.status};
-  bool written = true;
-  for (const Field& field : kFields) {
-    written = std::visit(FieldWriter{key.value, field.name, *this}, field.target) && written;
-  }
-  written = WriteKeys(key.value, *this) && written;
-  const HiveStatus committed = batch.Commit();
-  if (committed != HiveStatus::Ok) return {committed};
-  // A value the store refused (a name or text it cannot hold) while the rest was written.
-  return {written ? HiveStatus::Ok : HiveStatus::InvalidParameter};
+  return WriteFields(hive, keyPath, *this, kFields, true);
 }
 
 SaveStatus Settings::Save(const std::string& keyPath) const { return Save(Platform::UserHive(), keyPath); }
+
+SaveStatus Settings::SavePlaces(Platform::Hive& hive, const std::string& keyPath) const {
+  const Field* places = std::find_if(std::begin(kFields), std::end(kFields),
+                                     [](const Field& field) { return field.name == kPlacesValue; });
+  return WriteFields(hive, keyPath, *this, std::span(places, 1), false);
+}
+
+SaveStatus Settings::SavePlaces(const std::string& keyPath) const {
+  return SavePlaces(Platform::UserHive(), keyPath);
+}
 
 void Settings::AddRecent(const std::string& path) {
   if (path.empty()) return;
   std::erase(recent, path);
   recent.insert(recent.begin(), path);
   if (recent.size() > kMaxRecent) recent.resize(kMaxRecent);
+}
+
+void Settings::RememberPlace(Bookmark place) {
+  if (place.location.empty()) return;
+  std::erase_if(places, [&](const Bookmark& kept) { return kept.location == place.location; });
+  places.insert(places.begin(), std::move(place));
+  if (places.size() > kMaxRecent) places.resize(kMaxRecent);
+}
+
+const Bookmark* Settings::PlaceOf(std::string_view location) const {
+  const auto found = std::find_if(places.begin(), places.end(),
+                                  [&](const Bookmark& place) { return place.location == location; });
+  return found == places.end() ? nullptr : &*found;
 }
 
 }  // namespace Quarlo::View

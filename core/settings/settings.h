@@ -53,11 +53,13 @@ struct Settings {
   bool singleWindow = true;
   bool confirmDelete = true;
   bool escCloses = true;
+  bool resumeReading = true;             // folders and archives open where they were left (places)
   EndAction endAction = EndAction::Ask;  // after the last image
   std::vector<std::string> recent;       // most recent first, at most kMaxRecent
   FitMode fitMode = FitMode::Fit;
   PageMode pageMode = PageMode::SinglePage;
   bool rightToLeft = false;
+  bool followBookDirection = true;  // a book's ComicInfo.xml direction stands in for rightToLeft
   bool coverAlone = true;
   bool wideAlone = true;
   int pageGap = 0;  // pixels between pages, 0 to 200
@@ -97,7 +99,10 @@ struct Settings {
   // their defaults. Command names are ASCII, so byte order is the order of UTF-16 code units.
   std::map<std::string, std::string> keys;
   std::vector<Bookmark> bookmarks;  // newest first, at most kMaxBookmarks
-  bool hasWindow = false;           // the placement below was saved
+  // Where each folder or archive was left: its location, the key of the picture shown and when, newest
+  // first, at most kMaxRecent (as many as the recent list holds). Stored like the bookmarks.
+  std::vector<Bookmark> places;
+  bool hasWindow = false;  // the placement below was saved
   int windowX = 0;
   int windowY = 0;
   int windowWidth = 0;
@@ -116,10 +121,20 @@ struct Settings {
   // whether the user hears of a failure.
   [[nodiscard]] SaveStatus Save(Platform::Hive& hive, const std::string& keyPath) const;
   [[nodiscard]] SaveStatus Save(const std::string& keyPath = SettingsKeyPath()) const;
+  // Writes the places alone, in one change of the hive. Called by the window when it leaves a source,
+  // which is no save moment of the rest of the record.
+  [[nodiscard]] SaveStatus SavePlaces(Platform::Hive& hive, const std::string& keyPath) const;
+  [[nodiscard]] SaveStatus SavePlaces(const std::string& keyPath = SettingsKeyPath()) const;
 
   // Puts path at the front of the recent list, removing an equal entry (compared exactly, as names
   // on Linux are case-sensitive) and keeping at most kMaxRecent. Called when a source opens.
   void AddRecent(const std::string& path);
+
+  // Puts place at the front of the places, removing the one of the same location (compared exactly) and
+  // keeping at most kMaxRecent. Called by the window for the open source.
+  void RememberPlace(Bookmark place);
+  // The place of a location; null when it has none.
+  const Bookmark* PlaceOf(std::string_view location) const;
 };
 
 }  // namespace Quarlo::View

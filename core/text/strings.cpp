@@ -17,17 +17,12 @@ struct StringTable {
   std::array<std::string, kStringCount> korean;
 };
 
-// A null entry is an id whose text has not joined the table yet: it reads as empty.
-std::string Built(const char* raw, bool korean) {
-  return raw == nullptr ? std::string() : ApplySystemWording(raw, korean);
-}
-
 const StringTable& Table() {
   static const StringTable table = [] {
     StringTable built;
     for (int id = 0; id < kStringCount; ++id) {
-      built.english[id] = Built(kEnglishTexts[id], false);
-      built.korean[id] = Built(kKoreanTexts[id], true);
+      built.english[id] = ApplySystemWording(kEnglishTexts[id], false);
+      built.korean[id] = ApplySystemWording(kKoreanTexts[id], true);
     }
     return built;
   }();

@@ -1,5 +1,5 @@
 #pragma once
-// The program's localised texts: 333 numbered Korean/English pairs, chosen by one process-wide
+// The program's localised texts: 340 numbered Korean/English pairs, chosen by one process-wide
 // language flag, with the number, size and date texts the user interface shows beside them.
 // Other parts of the program cite a text by its fixed id (for example Text(275)).
 
@@ -14,12 +14,12 @@
 
 namespace Quarlo::View {
 
-inline constexpr int kStringCount = 352;
+inline constexpr int kStringCount = 340;
 // Command n (0 to 55) is labelled by string kFirstCommandLabel + n.
 inline constexpr int kFirstCommandLabel = 276;
 inline constexpr int kCommandLabelCount = 56;
 
-// The text of an id in the current language; an empty text for an id outside 0 to 332. The
+// The text of an id in the current language; an empty text for an id outside 0 to 339. The
 // reference stays valid for the life of the process. Any thread may call it.
 const std::string& Text(int id);
 

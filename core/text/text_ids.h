@@ -231,8 +231,13 @@ enum class TextId : int32_t {
   CannotDrawWindow = 275,
   // After the command labels (276 to 331).
   ArchiveUnreadable = 332,
-  RemoveLocation = 350,
-  FreeSoftwareLicence = 351,
+  BookTitle = 333,
+  BookSeries = 334,
+  BookNumber = 335,
+  FollowBookDirection = 336,
+  ResumeReading = 337,
+  RemoveLocation = 338,
+  FreeSoftwareLicence = 339,
 };
 
 // The id offset places after this one, for runs of consecutive texts.

@@ -363,6 +363,7 @@ TEST_F(WelcomeRecentTest, OnlyAnExistingFolderHasTheFolderIcon) {
 
 TEST_F(WelcomeRecentTest, ClearListEmptiesTheSectionAndSavesAtOnce) {
   settings.recent = {folder.At("a"), folder.At("b"), folder.At("c")};
+  settings.places = {{folder.At("a"), folder.At("a/p2.png"), 1}};
   ASSERT_TRUE(settings.Save());
   ASSERT_EQ(Settings::Load().recent.size(), 3u);
   Start();
@@ -376,8 +377,10 @@ TEST_F(WelcomeRecentTest, ClearListEmptiesTheSectionAndSavesAtOnce) {
   EXPECT_EQ(viewer->State().recentButtons, 0u);
   EXPECT_TRUE(RecentButtons().empty());
   EXPECT_TRUE(settings.recent.empty());
-  // The hive already holds the empty list, with the window still open.
+  EXPECT_TRUE(settings.places.empty()) << "where the sources were left goes with them";
+  // The hive already holds the empty lists, with the window still open.
   EXPECT_TRUE(Settings::Load().recent.empty());
+  EXPECT_TRUE(Settings::Load().places.empty());
   EXPECT_TRUE(Native().exists);
 }
 

@@ -102,6 +102,9 @@ TEST_F(NavigationTest, EachEndActionAtEitherEnd) {
   };
   SiblingTree();
   DialogAnswers answers;  // the sibling without pictures is reported in a message dialog
+  // Each case opens its sources as if for the first time: where an earlier case left them is no part of
+  // what paging past an end does.
+  settings.resumeReading = false;
   for (const Case& c : cases) {
     const std::string label = std::to_string(static_cast<int>(c.action)) + " " + c.source +
                               (c.atEnd ? " at the end" : " at the start") + " mode " +

@@ -7,6 +7,7 @@
 
 #include "app/viewer_state.h"
 #include "surface_host_double.h"
+#include "views/picture_view.h"
 #include "views/view_input.h"
 
 namespace {
@@ -109,6 +110,8 @@ TEST_F(PagesSurfaceTest, ClicksOnTheSidesPageInTheReadingDirection) {
   ShowFirst({Made(40, 30), Made(40, 30), Made(40, 30), Made(40, 30), Made(40, 30)});
   Click(780);
   EXPECT_EQ(host.goTos, std::vector<size_t>{1});
+  // Decoded, the wide picture stands alone, so the spread it starts holds it alone.
+  host.Settle();
   Click(400);
   EXPECT_EQ(host.goTos.size(), 1u);
   // Two pages read right to left: the left side pages forward.
@@ -149,6 +152,21 @@ TEST_F(PagesSurfaceTest, TwoPagesLandOnTheStartOfASpreadAndReverseForRightToLeft
   EXPECT_EQ(State().pages, (std::vector<PicturePtr>{right, left}));
   pages.Page(+1, false);
   EXPECT_EQ(host.goTos.back(), 3u);
+}
+
+// Right to left, the first page of a spread is on the right: a spread wider than the window opens there.
+TEST_F(PagesSurfaceTest, ARightToLeftSpreadWiderThanTheWindowOpensAtItsRightEdge) {
+  host.settings.pageMode = PageMode::TwoPages;
+  host.settings.coverAlone = false;
+  host.settings.fitMode = FitMode::ActualSize;
+  ShowFirst({Made(1000, 1500), Made(800, 1000)});
+  const auto& model = static_cast<const App::PictureView&>(*host.widgets.Root()).Model();
+  ASSERT_TRUE(model.CanPanX());
+  const double leftEdge = model.PanX();
+  host.settings.rightToLeft = true;
+  host.surface->GoTo(0, false);
+  host.Settle();
+  EXPECT_GT(model.PanX(), leftEdge);
 }
 
 TEST_F(PagesSurfaceTest, PagingPastEitherEndAsksTheWindow) {

@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/open_book.h"
 #include "app/surfaces/surface.h"
 #include "app/surfaces/surface_host.h"
 #include "core/pictures/picture_cache.h"
@@ -65,12 +67,15 @@ class FakeSurfaceHost final : public App::SurfaceHost {
     alive_.reset();
   }
 
-  // Opens a list of these pictures (p1.png, p2.png, ...) at index 0 and tells the surface.
-  void Open(std::vector<PicturePtr> pictures) {
+  // Opens a list of these pictures (p1.png, p2.png, ...) at index 0 and tells the surface; with a book's
+  // ComicInfo, the list is that book's archive.
+  void Open(std::vector<PicturePtr> pictures, std::optional<Quarlo::View::ComicInfo> comicInfo = {}) {
     pictures_ = std::make_shared<const std::vector<PicturePtr>>(std::move(pictures));
     list_ = {};
-    list_.kind = Quarlo::View::SourceKind::Folder;
+    list_.kind = comicInfo ? Quarlo::View::SourceKind::Archive : Quarlo::View::SourceKind::Folder;
     list_.location = "/pictures";
+    list_.comicInfo = std::move(comicInfo);
+    book.Opened(list_, false);
     for (size_t i = 0; i < pictures_->size(); ++i) {
       const std::string name = "p" + std::to_string(i + 1) + ".png";
       list_.items.push_back({name, "/pictures/" + name, 0, 0, 0});
@@ -94,6 +99,7 @@ class FakeSurfaceHost final : public App::SurfaceHost {
   size_t Current() const override { return current_; }
   Quarlo::View::PictureCache* Cache() const override { return cache_.get(); }
   Quarlo::View::Settings& SettingsRecord() const override { return settings; }
+  const App::OpenBook& Book() const override { return book; }
   void SetCurrent(size_t index) override { current_ = index; }
   void GoTo(size_t index, bool startAtEnd) override {
     goTos.push_back(index);
@@ -131,6 +137,7 @@ class FakeSurfaceHost final : public App::SurfaceHost {
   }
 
   mutable Quarlo::View::Settings settings;
+  App::OpenBook book;
   Quarlo::Widget::Testing::FakeHost widgets;
   App::Surface* surface = nullptr;
 

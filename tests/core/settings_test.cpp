@@ -54,10 +54,12 @@ const std::vector<std::pair<const char*, uint32_t>> kStoredDefaults = {
     {"SingleWindow", 1},
     {"ConfirmDelete", 1},
     {"EscCloses", 1},
+    {"ResumeReading", 1},
     {"EndAction", 3},
     {"FitMode", 0},
     {"PageMode", 0},
     {"RightToLeft", 0},
+    {"FollowBookDirection", 1},
     {"CoverAlone", 1},
     {"WideAlone", 1},
     {"PageGap", 0},
@@ -114,7 +116,7 @@ TEST_F(SettingsTest, EmptyOrMissingKeyGivesTheDefaults) {
   for (const char* name : {"Album1", "Album2", "Album3", "Album4", "ConvertFolder"}) {
     EXPECT_EQ(key.GetString(name).value, "") << name;
   }
-  for (const char* name : {"Recent", "Bookmarks"})
+  for (const char* name : {"Recent", "Bookmarks", "ReadingPlaces"})
     EXPECT_EQ(key.Get(name).status, HiveStatus::NotFound) << name;
   EXPECT_EQ(key.Open("Keys").status, HiveStatus::NotFound);
   EXPECT_EQ(key.ValueNames().value.size(), kStoredDefaults.size() + 5);
@@ -412,6 +414,41 @@ TEST_F(SettingsTest, BookmarksLoadValidEntriesUpToFiveHundred) {
   EXPECT_EQ(loaded.back().item, "/x/499.jpg");
 }
 
+// A hive written before the places and the two book settings existed loads as it always did, with both
+// settings on; the places load up to as many as the recent list holds, skipping damaged entries.
+TEST_F(SettingsTest, PlacesAndBookSettingsLoadBesideAnOlderHive) {
+  Key().Set("RightToLeft", uint32_t{1});
+  Key().Set("Recent", HiveStrings{"/a.cbz"});
+  Settings older;
+  older.rightToLeft = true;
+  older.recent = {"/a.cbz"};
+  EXPECT_EQ(Load(), older);
+  EXPECT_TRUE(older.followBookDirection && older.resumeReading);
+
+  HiveStrings stored = {"no tab at all"};
+  for (int i = 1; i <= 20; ++i)
+    stored.push_back("/b" + std::to_string(i) + ".cbz	p" + std::to_string(i) + ".png	0");
+  Key().Set("ReadingPlaces", stored);
+  const std::vector<Bookmark> places = Load().places;
+  ASSERT_EQ(places.size(), kMaxRecent);
+  EXPECT_EQ(places.front(), (Bookmark{"/b1.cbz", "p1.png", 0}));
+  EXPECT_EQ(places.back().location, "/b12.cbz");
+}
+
+// Leaving a source stores its place without saving anything else of the record: what the user changed in
+// this run waits for the record's own save moments.
+TEST_F(SettingsTest, SavePlacesWritesThePlacesAlone) {
+  Key().Set("RightToLeft", uint32_t{0});
+  Settings settings;
+  settings.rightToLeft = true;
+  settings.places = {{"/a.cbz", "p2.png", 5}};
+  ASSERT_TRUE(settings.SavePlaces(*hive_, kKeyPath));
+  const Settings loaded = Load();
+  EXPECT_EQ(loaded.places, settings.places);
+  EXPECT_FALSE(loaded.rightToLeft);
+  EXPECT_EQ(Key().ValueNames().value, (std::vector<std::string>{"RightToLeft", "ReadingPlaces"}));
+}
+
 TEST_F(SettingsTest, KeysSubkeyLoadsItsStringValues) {
   auto keys = Key().Create("Keys");
   ASSERT_TRUE(keys.Ok());
@@ -429,11 +466,13 @@ Settings EveryFieldChanged() {
   s.singleWindow = false;
   s.confirmDelete = false;
   s.escCloses = false;
+  s.resumeReading = false;
   s.endAction = EndAction::NextFolder;
   s.recent = {"/home/me/a.cbz", "/home/me/tab\tand\nnewline", "/home/me/\xff not utf-8"};
   s.fitMode = FitMode::ActualSize;
   s.pageMode = PageMode::TwoPages;
   s.rightToLeft = true;
+  s.followBookDirection = false;
   s.coverAlone = false;
   s.wideAlone = false;
   s.pageGap = 200;
@@ -471,6 +510,7 @@ Settings EveryFieldChanged() {
   s.convertRemoveLocation = false;
   s.keys = {{"Next", "0:39"}, {"Open", ""}, {"OpenFolder", "3:79 2:79"}};
   s.bookmarks = {{"/pics", "/pics/a.jpg", 133497000000000000}, {"/c.cbz", "dir/p.png", -1}};
+  s.places = {{"/c.cbz", "dir/p 7.png", 133497000000000001}, {"/tab\there", "/tab\there/b.jpg", 2}};
   s.hasWindow = true;
   s.windowX = -8;
   s.windowY = -2147483647 - 1;
@@ -503,10 +543,12 @@ TEST_F(SettingsTest, EmptyListsDeleteTheirValuesAndTheKeysSubkey) {
   Settings emptied = EveryFieldChanged();
   emptied.recent = {"", ""};
   emptied.bookmarks.clear();
+  emptied.places.clear();
   emptied.keys.clear();
   ASSERT_TRUE(emptied.Save(*hive_, kKeyPath));
   EXPECT_EQ(key.Get("Recent").status, HiveStatus::NotFound);
   EXPECT_EQ(key.Get("Bookmarks").status, HiveStatus::NotFound);
+  EXPECT_EQ(key.Get("ReadingPlaces").status, HiveStatus::NotFound);
   EXPECT_EQ(key.Open("Keys").status, HiveStatus::NotFound);
 
   // Reassigned chords replace the whole subkey, dropping names no longer in the map.
@@ -570,6 +612,24 @@ TEST_F(SettingsTest, DamagedHiveFileLoadsDefaultsAndIsKeptAside) {
   EXPECT_TRUE(fs::exists(reopened.KeptAsidePath()));
   EXPECT_TRUE(EveryFieldChanged().Save(reopened, kKeyPath));
   EXPECT_EQ(Settings::Load(reopened, kKeyPath), EveryFieldChanged());
+}
+
+TEST(RememberPlaceTest, OnePlacePerLocationNewestFirstAndAsManyAsTheRecentList) {
+  Settings settings;
+  settings.RememberPlace({"", "p1.png", 1});
+  EXPECT_TRUE(settings.places.empty());
+  for (int i = 0; i < 13; ++i) settings.RememberPlace({"/b" + std::to_string(i), "p1.png", i});
+  ASSERT_EQ(settings.places.size(), kMaxRecent);
+  EXPECT_EQ(settings.places.front().location, "/b12");
+  EXPECT_EQ(settings.places.back().location, "/b1");
+  EXPECT_EQ(settings.PlaceOf("/b0"), nullptr);
+
+  settings.RememberPlace({"/b5", "p9.png", 20});
+  EXPECT_EQ(settings.places.size(), kMaxRecent);
+  EXPECT_EQ(settings.places.front(), (Bookmark{"/b5", "p9.png", 20}));
+  ASSERT_NE(settings.PlaceOf("/b5"), nullptr);
+  EXPECT_EQ(settings.PlaceOf("/b5")->item, "p9.png");
+  EXPECT_EQ(settings.PlaceOf("/B5"), nullptr) << "locations compare exactly";
 }
 
 TEST(AddRecentTest, MovesToFrontAndKeepsTwelve) {

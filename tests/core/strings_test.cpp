@@ -40,16 +40,10 @@ size_t CountOf(const std::string& text, const std::string& part) {
 
 TEST_F(StringsTest, EveryTextHasBothLanguagesWithTheSamePlaceholdersAndMarks) {
   const std::vector<std::string> marks = {"‘", "’", "…", "×", "–", "\n"};
-  // Ids 333 to 349 belong to texts that join the table with another change; until then both are empty.
-  const auto unassigned = [](int id) { return id >= 333 && id <= 349; };
   for (int id = 0; id < kStringCount; ++id) {
     const std::string& english = TextIn(id, false);
     const std::string& korean = TextIn(id, true);
     SCOPED_TRACE(testing::Message() << "id " << id << ": " << english << " | " << korean);
-    if (unassigned(id)) {
-      EXPECT_EQ(english + korean, "");
-      continue;
-    }
     EXPECT_FALSE(english.empty());
     EXPECT_FALSE(korean.empty());
     EXPECT_EQ(PlaceholdersOf(english), PlaceholdersOf(korean));

@@ -214,6 +214,30 @@ TEST_F(InfoRowsTest, LargeNumbersAreGrouped) {
   EXPECT_EQ(InfoRowsFor(Folder("big.jpg"), 0, &picture, true)[4], (InfoRow{C::Format, "JPEG"}));
 }
 
+// A book's title, series and number come after where the page is; what the book leaves out gets no row.
+TEST_F(InfoRowsTest, ABookNamesItsTitleSeriesAndNumber) {
+  PictureList list;
+  list.kind = SourceKind::Archive;
+  list.location = "/books/moon.cbz";
+  list.items.push_back(PictureItem{"001.jpg", "", 0, 0, 0});
+  list.comicInfo.emplace();
+  list.comicInfo->title = "The Long Night";
+  list.comicInfo->series = "Moon & Sun";
+  list.comicInfo->number = "12.5";
+  const std::vector<InfoRow> expected = {{C::FileName, "001.jpg"},
+                                         {C::Location, "/books/moon.cbz/001.jpg"},
+                                         {C::BookTitle, "The Long Night"},
+                                         {C::BookSeries, "Moon & Sun"},
+                                         {C::BookNumber, "12.5"}};
+  EXPECT_EQ(InfoRowsFor(list, 0, nullptr, true), expected);
+
+  list.comicInfo->title.clear();
+  list.comicInfo->number.clear();
+  const std::vector<InfoRow> seriesOnly = {
+      {C::FileName, "001.jpg"}, {C::Location, "/books/moon.cbz/001.jpg"}, {C::BookSeries, "Moon & Sun"}};
+  EXPECT_EQ(InfoRowsFor(list, 0, nullptr, true), seriesOnly);
+}
+
 TEST_F(InfoRowsTest, KoreanRowsUseKoreanWords) {
   Quarlo::View::SetKoreanStrings(true);
   LoadedPicture picture = Made(6000, 4000, 25);

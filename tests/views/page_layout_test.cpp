@@ -25,10 +25,18 @@ std::string Describe(const std::vector<Spread>& spreads) {
   return text;
 }
 
+// The shape test of a list whose pictures in wide are wide and whose pictures in alone are marked alone.
+WideTest Shapes(const std::set<size_t>& wide, const std::set<size_t>& alone = {}) {
+  return [wide, alone](size_t i) {
+    if (alone.count(i) > 0) return PageShape::Alone;
+    return wide.count(i) > 0 ? PageShape::Wide : PageShape::Plain;
+  };
+}
+
 // Every spread of the list, walked through SpreadAt from each start.
-std::vector<Spread> SpreadsOf(size_t count, bool coverAlone, bool wideAlone, const std::set<size_t>& wide) {
-  std::vector<size_t> starts =
-      SpreadStarts(count, coverAlone, wideAlone, [&](size_t i) { return wide.count(i) > 0; });
+std::vector<Spread> SpreadsOf(size_t count, bool coverAlone, bool wideAlone, const std::set<size_t>& wide,
+                              const std::set<size_t>& alone = {}) {
+  std::vector<size_t> starts = SpreadStarts(count, coverAlone, wideAlone, Shapes(wide, alone));
   std::vector<Spread> spreads;
   for (size_t start : starts) spreads.push_back(SpreadAt(starts, count, start));
   return spreads;
@@ -61,6 +69,29 @@ TEST(PageLayoutTest, SpreadsPairCoverAndWidePictures) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Describe(SpreadsOf(c.count, c.coverAlone, c.wideAlone, c.wide)), c.expected);
+  }
+}
+
+// A book's marks: its cover stands alone whatever the settings say; its double pages are wide pictures
+// known before they are decoded, so they follow wideAlone as any wide picture does.
+TEST(PageLayoutTest, PagesTheBookMarksStandAlone) {
+  struct Case {
+    const char* name;
+    bool coverAlone, wideAlone;
+    std::set<size_t> wide, alone;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"marked cover with cover alone off", false, false, {}, {0}, "(0) (1,2) (3,4) (5)"},
+      {"marked cover with cover alone on", true, true, {}, {0}, "(0) (1,2) (3,4) (5)"},
+      {"cover marked after a title page", false, false, {}, {1}, "(0) (1) (2,3) (4,5)"},
+      {"double page", true, true, {3}, {}, "(0) (1,2) (3) (4,5)"},
+      {"double page with wide alone off", true, false, {3}, {}, "(0) (1,2) (3,4) (5)"},
+      {"cover and a double page", false, true, {2}, {0}, "(0) (1) (2) (3,4) (5)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Describe(SpreadsOf(6, c.coverAlone, c.wideAlone, c.wide, c.alone)), c.expected);
   }
 }
 
@@ -147,7 +178,7 @@ TEST(PageLayoutTest, JumpsLandOnTheStartOfTheirSpread) {
 
 TEST(PageLayoutTest, PairingFollowsWhatTheCacheKnows) {
   std::set<size_t> known;
-  auto isWide = [&](size_t i) { return known.count(i) > 0; };
+  auto isWide = [&](size_t i) { return known.count(i) > 0 ? PageShape::Wide : PageShape::Plain; };
   Pagination before = Paginate(PageMode::TwoPages, 6, false, true, isWide);
   EXPECT_EQ(SpreadOf(before, 2), (Spread{2, 2}));
   known.insert(3);  // picture 3 decoded and found wide

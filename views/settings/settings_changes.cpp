@@ -14,7 +14,9 @@ SettingsChanges Diff(const Settings& before, const Settings& after) {
   changes.fitMode = before.fitMode != after.fitMode;
   changes.pageMode = before.pageMode != after.pageMode;
   changes.spreadOptions = before.coverAlone != after.coverAlone || before.wideAlone != after.wideAlone ||
-                          before.rightToLeft != after.rightToLeft || before.pageGap != after.pageGap;
+                          before.rightToLeft != after.rightToLeft ||
+                          before.followBookDirection != after.followBookDirection ||
+                          before.pageGap != after.pageGap;
   changes.languageOrTheme = before.language != after.language || before.theme != after.theme;
   return changes;
 }

@@ -12,7 +12,7 @@ struct SettingsChanges {
   bool decodeOptions = false;    // ApplyOrientation or ColorManage: pictures must be decoded again
   bool fitMode = false;          // FitMode
   bool pageMode = false;         // PageMode
-  bool spreadOptions = false;    // CoverAlone, WideAlone, RightToLeft or PageGap
+  bool spreadOptions = false;    // CoverAlone, WideAlone, RightToLeft, FollowBookDirection or PageGap
   bool languageOrTheme = false;  // Language or Theme: the window is rebuilt
   bool operator==(const SettingsChanges&) const = default;
 };

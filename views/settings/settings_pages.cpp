@@ -52,6 +52,7 @@ std::unique_ptr<Quarlo::Widget::Widget> PageGeneral(SettingsEditor& editor) {
   form.Check(TextId::ConfirmDelete, &Settings::confirmDelete);
   form.Check(TextId::EscCloses, &Settings::escCloses);
   form.Note(TextId::EscClosesNote);
+  form.Check(TextId::ResumeReading, &Settings::resumeReading);
   return form.Finish();
 }
 
@@ -81,6 +82,7 @@ std::unique_ptr<Quarlo::Widget::Widget> PagePages(SettingsEditor& editor) {
   form.Number(TextId::PageGap, kMinGap, kMaxGap, &Settings::pageGap);
   form.Note(TextId::TwoPagesNote);
   form.Check(TextId::RightToLeft, &Settings::rightToLeft);
+  form.Check(TextId::FollowBookDirection, &Settings::followBookDirection);
   form.Check(TextId::CoverAlone, &Settings::coverAlone);
   form.Check(TextId::WideAlone, &Settings::wideAlone);
   return form.Finish();
