@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "views/settings_fixture.h"
+#include "widget/canvas.h"
 #include "widget/input/button.h"
+#include "widget/input/control_text.h"
 #include "widget/input/label.h"
 #include "widget/input/text_box.h"
+#include "widget/toolkit_language.h"
 
 namespace App {
 namespace {
@@ -50,6 +53,38 @@ TEST_F(ShortcutEditorTest, RowsShowTheChordsWithNamedBoxes) {
   EXPECT_EQ(Box(kOpen, 2).AccessibleName(), "Open file… 3");
   EXPECT_EQ(Box(kRightToLeft, 0).DisplayText(), "None");
   EXPECT_FALSE(editor.Status().IsVisible());
+}
+
+// The width of the shortcuts page in the settings dialog at its default size, and what a key box needs
+// beside its text (the text's inset and the clear button).
+constexpr float kPageWidth = 740, kPageHeight = 520, kBoxChrome = 38;
+
+TEST_F(ShortcutEditorTest, LongChordsShowWholeInColumnsThatStayLinedUp) {
+  for (const bool korean : {false, true}) {
+    SCOPED_TRACE(korean ? "Korean" : "English");
+    Quarlo::View::SetKoreanStrings(korean);
+    Quarlo::Widget::SetToolkitLanguage(korean ? Quarlo::Widget::ToolkitLanguageId::Korean
+                                              : Quarlo::Widget::ToolkitLanguageId::English);
+    ShortcutEditor page{keys, table};
+    page.Rows()[kOpenFolder].boxes[1]->OnKeyDown(Key('O', kCtrl | kShift | kAlt));
+    page.Measure({kPageWidth, kPageHeight});
+    page.Arrange({0, 0, kPageWidth, kPageHeight});
+    const auto style = Quarlo::Widget::Input::BodyTextStyle(page.GetTheme());
+    for (size_t slot = 0; slot < kChordsPerCommand; ++slot) {
+      const float width = page.Rows()[0].boxes[slot]->ActualSize().width;
+      for (const auto& row : page.Rows()) {
+        const CommandKeyBox& box = *row.boxes[slot];
+        EXPECT_EQ(box.ActualSize().width, width) << "row " << row.command << " slot " << slot;
+        const float text =
+            Quarlo::Widget::TextLayout::Measure(box.DisplayText(), style, Quarlo::Widget::kUnbounded,
+                                                Quarlo::Widget::TextOptions{})
+                .width;
+        EXPECT_GE(width, text + kBoxChrome) << box.DisplayText();
+      }
+    }
+  }
+  Quarlo::View::SetKoreanStrings(false);
+  Quarlo::Widget::SetToolkitLanguage(std::nullopt);
 }
 
 TEST_F(ShortcutEditorTest, AChordTakenFromAnotherCommandIsReported) {

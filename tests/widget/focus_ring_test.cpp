@@ -14,6 +14,7 @@
 #include "widget/input/hotkey_box.h"
 #include "widget/input/radio_button.h"
 #include "widget/input/slider.h"
+#include "widget/scroll_viewer.h"
 #include "widget/stack.h"
 #include "widget/theme.h"
 
@@ -65,6 +66,33 @@ TEST(FocusRing, EveryTabStopShowsKeyboardFocus) {
     ASSERT_TRUE(control->Focus(FocusReason::Keyboard)) << c.name;
     EXPECT_EQ(RingStrokes(host), 1) << c.name << ": focused by the keyboard";
   }
+}
+
+// A check box at a scroll viewer's left edge, stretched to its width: the viewport clips what is painted
+// outside it, so the ring is drawn inside where it would be cut, and every side of it shows.
+TEST(FocusRing, AControlAtAViewportsEdgeShowsEveryRingSide) {
+  FakeHost host;
+  host.SetClientSize({400, 200});
+  auto* viewer = host.SetRoot(std::make_unique<ScrollViewer>());
+  auto* column = viewer->AddChild(std::make_unique<Stack>(true, 8));
+  Widget* box = column->AddChild(std::make_unique<Input::CheckBox>("Ask before deleting"));
+  host.Paint();
+  ASSERT_TRUE(box->Focus(FocusReason::Keyboard));
+  host.Advance(1);
+  const Rect viewport = viewer->VisibleBoundsInWindow();
+  int rings = 0;
+  for (const auto& call : host.Paint().Calls("StrokeRoundedRect")) {
+    if (call.color != host.GetTheme().Get(ThemeColor::StrongForeground) || call.value != 2) continue;
+    ++rings;
+    const Rect& ring = call.windowRect;
+    const float half = call.value / 2;
+    EXPECT_GE(ring.x - half, viewport.x);
+    EXPECT_GE(ring.y - half, viewport.y);
+    EXPECT_LE(ring.Right() + half, viewport.Right());
+    EXPECT_GT(ring.width, 0);
+    EXPECT_GT(ring.height, 0);
+  }
+  EXPECT_EQ(rings, 1);
 }
 
 }  // namespace

@@ -29,6 +29,9 @@ constexpr float kNavigationGap = 16;
 constexpr float kTabSpacing = 2;
 constexpr float kContainerSpacing = 8;
 constexpr float kPageEndMargin = 16;
+// Room left of every page's content, so that a control at the page's left edge shows its focus ring
+// whole inside the scrolling viewport; the pages that scroll their own list keep the same left edge.
+constexpr float kFocusRingRoom = 4;
 constexpr int32_t kOkResult = 1;
 constexpr int32_t kCancelResult = 2;
 constexpr const char* kTabGroup = "settings-pages";
@@ -45,6 +48,7 @@ std::unique_ptr<Input::Label> TitleLabel(size_t index) {
 std::unique_ptr<Widget> ScrolledContainer(size_t index, std::unique_ptr<Widget> page) {
   auto column = std::make_unique<Stack>(true, kContainerSpacing);
   column->AddChild(TitleLabel(index));
+  column->SetMargin(kFocusRingRoom, 0, 0, 0);
   page->SetMargin(0, 0, kPageEndMargin, kPageEndMargin);
   column->AddChild(std::move(page));
   auto scroller = std::make_unique<ScrollViewer>();
@@ -59,6 +63,7 @@ std::unique_ptr<Widget> FilledContainer(size_t index, std::unique_ptr<Widget> pa
   container->AddRow(TrackDefinition::Auto());
   container->AddRow(TrackDefinition::Star(1));
   container->SetSpacing(kContainerSpacing, 0);
+  container->SetMargin(kFocusRingRoom, 0, 0, 0);
   container->AddChildAt(TitleLabel(index), 0, 0);
   page->SetMargin(0, 0, kPageEndMargin, kPageEndMargin);
   container->AddChildAt(std::move(page), 1, 0);

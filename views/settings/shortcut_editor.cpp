@@ -14,6 +14,7 @@
 #include "widget/kit/dialog_builder.h"
 #include "widget/scroll_viewer.h"
 #include "widget/stack.h"
+#include "widget/utf_text.h"
 
 namespace App {
 
@@ -33,6 +34,17 @@ constexpr float kFindBoxWidth = 160;
 constexpr float kListRightPadding = 12;
 constexpr uint8_t kCommandModifiers = Modifier::Ctrl | Modifier::Alt | Modifier::Win;
 constexpr uint8_t kChordModifiers = Modifier::Shift | kCommandModifiers;
+
+// Of two texts, the one that needs more room: Hangul and other wide characters count twice, which is
+// near enough to choose the text a column is sized for (the box measures that one).
+const std::string& WiderText(const std::string& a, const std::string& b) {
+  const auto room = [](const std::string& text) {
+    size_t units = 0;
+    for (char32_t c : CodePointsOf(text)) units += c >= 0x1100 ? 2 : 1;
+    return units;
+  };
+  return room(b) > room(a) ? b : a;
+}
 
 bool IsDialogKey(uint32_t key) {
   return key == Vk::Tab || key == Vk::Escape || key == Vk::Enter || key == Vk::Space;
@@ -103,13 +115,14 @@ ShortcutEditor::ShortcutEditor(ChordBindings& keys, ShortcutTable table)
   for (size_t command = 0; command < table_.commands.size(); ++command) column->AddChild(MakeRow(command));
   list->AddChild(std::move(column));
   AddChildAt(std::move(list), 3, 0);
+  LineUpKeyBoxes();
 }
 
 std::unique_ptr<Widget> ShortcutEditor::TopRow() {
   auto row = std::make_unique<Grid>();
   row->AddRow(TrackDefinition::Auto());
   row->AddColumn(TrackDefinition::Star(1));
-  row->AddColumn(TrackDefinition::Pixel(kFindBoxWidth));
+  row->AddColumn(TrackDefinition::Auto());
   row->AddColumn(TrackDefinition::Auto());
   row->SetSpacing(0, kColumnSpacing);
 
@@ -137,8 +150,7 @@ std::unique_ptr<Widget> ShortcutEditor::MakeRow(size_t command) {
   auto row = std::make_unique<Grid>();
   row->AddRow(TrackDefinition::Auto());
   row->AddColumn(TrackDefinition::Star(1));
-  for (size_t slot = 0; slot < kChordsPerCommand; ++slot)
-    row->AddColumn(TrackDefinition::Pixel(kKeyBoxWidth));
+  for (size_t slot = 0; slot < kChordsPerCommand; ++slot) row->AddColumn(TrackDefinition::Auto());
   row->AddColumn(TrackDefinition::Auto());
   row->SetSpacing(0, kColumnSpacing);
 
@@ -190,6 +202,7 @@ void ShortcutEditor::RowChanged(size_t command) {
   keys_.SetChords(command, collected);
   // The boxes show what the command holds now: a repeated chord appears once.
   Refresh(command);
+  LineUpKeyBoxes();
   ShowStatus(status);
 }
 
@@ -202,6 +215,16 @@ void ShortcutEditor::Refresh(size_t command) {
 
 void ShortcutEditor::RefreshAll() {
   for (size_t command = 0; command < rows_.size(); ++command) Refresh(command);
+  LineUpKeyBoxes();
+}
+
+void ShortcutEditor::LineUpKeyBoxes() {
+  for (size_t slot = 0; slot < kChordsPerCommand; ++slot) {
+    std::string widest;
+    for (const ShortcutRow& row : rows_) widest = WiderText(widest, row.boxes[slot]->DisplayText());
+    for (const ShortcutRow& row : rows_) row.boxes[slot]->SetSizingText(widest, kKeyBoxWidth);
+  }
+  find_->SetSizingText(find_->DisplayText(), kFindBoxWidth);
 }
 
 void ShortcutEditor::ShowStatus(const std::string& text) {
@@ -225,6 +248,7 @@ void ShortcutEditor::Search(const std::string& query) {
 
 void ShortcutEditor::FindByKey(const HotkeyChord& chord) {
   if (find_->Chord() != chord) find_->SetChord(chord);
+  find_->SetSizingText(find_->DisplayText(), kFindBoxWidth);
   if (chord.IsEmpty()) {
     Search(search_->GetText());
     return;

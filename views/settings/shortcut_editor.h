@@ -88,6 +88,9 @@ class ShortcutEditor : public Quarlo::Widget::Grid {
   void RowChanged(size_t command);
   void Refresh(size_t command);
   void RefreshAll();
+  // Every row's box in a slot is sized for the slot's widest text, so the columns stay lined up and a
+  // chord of three or four keys shows whole; the find box for its own text.
+  void LineUpKeyBoxes();
   void ShowStatus(const std::string& text);
   void ShowOnly(const std::function<bool(const ShortcutRow&)>& visible);
 

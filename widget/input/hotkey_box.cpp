@@ -173,11 +173,26 @@ void HotkeyBox::OnScaleChanged() { DropTextLayout(); }
 void HotkeyBox::DropTextLayout() {
   layout_ = TextLayout{};
   layoutMaximum_ = Size{-1, -1};
+  sizingWidth_ = -1;
+}
+
+void HotkeyBox::SetSizingText(const std::string& text, float atLeast) {
+  if (text == sizingText_ && atLeast == sizingAtLeast_) return;
+  sizingText_ = text;
+  sizingAtLeast_ = atLeast;
+  sizingWidth_ = -1;
+  InvalidateMeasure();
 }
 
 Size HotkeyBox::MeasureOverride(Size available) {
-  const float width = std::isinf(available.width) ? kUnboundedWidth : available.width;
-  return Size{width, GetTheme().controlHeight};
+  const float height = GetTheme().controlHeight;
+  if (sizingText_.empty())
+    return Size{std::isinf(available.width) ? kUnboundedWidth : available.width, height};
+  if (sizingWidth_ < 0) {
+    const Size text = TextLayout::Measure(sizingText_, BodyTextStyle(GetTheme()), kUnbounded, TextOptions{});
+    sizingWidth_ = std::max(sizingAtLeast_, std::ceil(kTextLeft + text.width + kClearButtonWidth));
+  }
+  return Size{std::min(sizingWidth_, available.width), height};
 }
 
 const TextLayout& HotkeyBox::LayoutFor(const std::string& text, Size maximum) {

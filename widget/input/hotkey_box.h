@@ -28,6 +28,10 @@ class HotkeyBox : public Widget {
   void SetRequireModifier(bool value) { requireModifier_ = value; }
   // Shown while no chord is set, instead of the toolkit's "None" / "Press a shortcut".
   void SetPlaceholder(const std::string& text);
+  // Called by a form that lines boxes up in a column: the box asks for the width that shows this text
+  // whole beside its clear button, and never less than atLeast, so every row given the column's widest
+  // text gets the same width. Without it the box takes the width it is given.
+  void SetSizingText(const std::string& text, float atLeast);
   // Called after the user took or cleared a chord, with the new chord.
   void SetOnChanged(std::function<void(const HotkeyChord&)> callback) { changed_ = std::move(callback); }
   // Called after the box gained (true) or lost (false) keyboard focus.
@@ -81,6 +85,9 @@ class HotkeyBox : public Widget {
   TextLayout layout_;
   std::string layoutText_;
   Size layoutMaximum_{-1, -1};
+  std::string sizingText_;
+  float sizingAtLeast_ = 0;
+  float sizingWidth_ = -1;  // measured for sizingText_ with the current theme; -1 until measured
 };
 
 }  // namespace Quarlo::Widget::Input
