@@ -15,6 +15,7 @@ using Quarlo::View::TextId;
 using Quarlo::Widget::Canvas;
 using Quarlo::Widget::Color;
 using Quarlo::Widget::CursorKind;
+using Quarlo::Widget::Interpolation;
 using Quarlo::Widget::Matrix;
 using Quarlo::Widget::Point;
 using Quarlo::Widget::PointerEvent;
@@ -287,6 +288,12 @@ void PictureView::ReviveLostTimers() {
   if (std::exchange(stoppedHidden_, false)) StartAnimation();
 }
 
+void PictureView::SetQuickFrames(bool quick) {
+  if (quick == quickFrames_) return;
+  quickFrames_ = quick;
+  Repaint();
+}
+
 // --- Painting ---
 
 void PictureView::Paint(Canvas& canvas) {
@@ -327,8 +334,10 @@ void PictureView::PaintPages(Canvas& canvas) {
   for (const PagePlacement& placement : placements_) {
     const LoadedPicture& picture = *pages_[placement.page];
     const size_t frame = std::min(frameIndex_[placement.page], picture.frames.size() - 1);
-    DrawPictureFrame(canvas, tileBitmaps_, picture, frame, PlacementRect(placement), visible,
-                     InterpolationFor(placement.scale * zoom_.Zoom(), appearance_.smooth));
+    const Interpolation interpolation =
+        quickFrames_ ? Interpolation::Linear
+                     : InterpolationFor(placement.scale * zoom_.Zoom(), appearance_.smooth);
+    DrawPictureFrame(canvas, tileBitmaps_, picture, frame, PlacementRect(placement), visible, interpolation);
   }
   canvas.PopTransform();
 }

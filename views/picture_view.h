@@ -85,6 +85,10 @@ class PictureView : public ShownView {
   bool SetZoom(double zoom, std::optional<Quarlo::Widget::Point> anchor = std::nullopt);
   // Pans by DIPs; true when the picture moved.
   bool ScrollBy(double dx, double dy) override;
+  // While fingers zoom, frames are drawn with the quick linear filter; turning it off draws the pages at
+  // full quality again.
+  void SetQuickFrames(bool quick);
+  bool QuickFrames() const { return quickFrames_; }
   // The double-click "Switch between fit and actual size" about the clicked point.
   void ToggleFitAndActualSize(Quarlo::Widget::Point anchor);
   bool CanPanX() const { return zoom_.CanPanX(); }
@@ -157,6 +161,7 @@ class PictureView : public ShownView {
   uint64_t animationTimer_ = 0;
   uint64_t loadingTimer_ = 0;
   bool loadingShown_ = false;
+  bool quickFrames_ = false;
   Quarlo::Widget::TextLayout loadingText_;  // made on first paint of the placeholder
   TileBitmaps tileBitmaps_;
 };

@@ -37,6 +37,7 @@ bool PointerPress::BeyondThreshold(Point at) const {
 }
 
 bool PointerView::OnPointerDown(const PointerEvent& event) {
+  if (callbacks_.onPress) callbacks_.onPress();
   press_.Down(event);
   CapturePointer();
   return true;

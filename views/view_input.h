@@ -23,10 +23,18 @@ struct ViewCallbacks {
   std::function<void(Quarlo::Widget::Point, int clickCount, Quarlo::Widget::PointerButton)> onClick;
   // A right-button release without dragging.
   std::function<void(Quarlo::Widget::Point)> onContextMenu;
+  // Fingers moved over the view (a touchpad's scrolling or pinch); the result says whether they were
+  // taken, else the window sends them as the wheel.
+  std::function<bool(const Quarlo::Widget::GestureEvent&)> onGesture;
+  // A button or a finger went down on the view.
+  std::function<void()> onPress;
   // What is shown changed (zoom, pan, pages, scroll...), for the bottom bar and the prefetch.
   std::function<void()> onChanged;
 
   bool Wheel(const Quarlo::Widget::WheelEvent& event) const { return onWheel ? onWheel(event) : false; }
+  bool Gesture(const Quarlo::Widget::GestureEvent& event) const {
+    return onGesture ? onGesture(event) : false;
+  }
   void Changed() const {
     if (onChanged) onChanged();
   }
@@ -77,9 +85,12 @@ class PointerView : public Quarlo::Widget::Widget {
   bool OnPointerUp(const Quarlo::Widget::PointerEvent& event) override;
   void OnCaptureLost() override { press_.Lost(); }
   bool OnWheel(const Quarlo::Widget::WheelEvent& event) override { return callbacks_.Wheel(event); }
+  bool OnGesture(const Quarlo::Widget::GestureEvent& event) override { return callbacks_.Gesture(event); }
   bool IsHitTestVisible() const override { return true; }
 
   void SetOnWheel(decltype(ViewCallbacks::onWheel) handler) { callbacks_.onWheel = std::move(handler); }
+  void SetOnGesture(decltype(ViewCallbacks::onGesture) handler) { callbacks_.onGesture = std::move(handler); }
+  void SetOnPress(decltype(ViewCallbacks::onPress) handler) { callbacks_.onPress = std::move(handler); }
   void SetOnClick(decltype(ViewCallbacks::onClick) handler) { callbacks_.onClick = std::move(handler); }
   void SetOnContextMenu(decltype(ViewCallbacks::onContextMenu) handler) {
     callbacks_.onContextMenu = std::move(handler);

@@ -70,9 +70,13 @@ std::unique_ptr<Widget> PagesSurface::Build() {
   RouteViewInput(
       *view, host_, [this](const WheelEvent& event) { OnWheel(event); },
       [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
+  fingers_ = std::make_unique<FingerGestures>(*view, static_cast<FingerTarget&>(*this));
+  RouteViewGestures(*view, host_, *fingers_);
   view_ = view.get();
   return view;
 }
+
+void PagesSurface::Leave() { fingers_->StopGlide(); }
 
 bool PagesSurface::HasList() const { return !host_.List().items.empty(); }
 
@@ -111,6 +115,7 @@ size_t PagesSurface::LandingFor(size_t index) const {
 }
 
 void PagesSurface::GoTo(size_t index, bool startAtEnd) {
+  fingers_->StopGlide();
   host_.SetCurrent(LandingFor(index));
   ShowCurrent(true, startAtEnd);
 }
@@ -266,6 +271,7 @@ bool PagesSurface::ShowsAnyOf(const std::vector<size_t>& indexes) const {
 // --- Commands and input ---
 
 bool PagesSurface::Run(CommandId id) {
+  fingers_->StopGlide();
   if (RunZoomCommand(id, *view_, host_)) return true;
   const bool open = HasList();
   switch (id) {
@@ -290,9 +296,13 @@ bool PagesSurface::Run(CommandId id) {
   return true;
 }
 
-void PagesSurface::ScrollBy(double dy) { view_->ScrollBy(0, dy); }
+void PagesSurface::ScrollBy(double dy) {
+  fingers_->StopGlide();
+  view_->ScrollBy(0, dy);
+}
 
 void PagesSurface::OnWheel(const WheelEvent& event) {
+  fingers_->StopGlide();
   const Quarlo::View::Settings& settings = host_.SettingsRecord();
   const double dx = -event.deltaX * kWheelNotchStep;
   const double dy = -event.deltaY * kWheelNotchStep;
@@ -318,8 +328,7 @@ void PagesSurface::OnClick(Point at, int clicks, PointerButton button) {
   if (settings.clickSides) {
     const ClickZone zone = ZoneOf(at.x, view_->ActualSize().width);
     if (zone != ClickZone::Middle) {
-      const bool swapped = settings.pageMode == PageMode::TwoPages && settings.rightToLeft;
-      Page((zone == ClickZone::Right) != swapped ? +1 : -1, false);
+      Page((zone == ClickZone::Right) != ReadsRightToLeft() ? +1 : -1, false);
       return;
     }
   }
@@ -334,6 +343,39 @@ void PagesSurface::OnClick(Point at, int clicks, PointerButton button) {
       break;
     case Quarlo::View::DoubleClickAction::Nothing:
       break;
+  }
+}
+
+bool PagesSurface::ReadsRightToLeft() const {
+  const Quarlo::View::Settings& settings = host_.SettingsRecord();
+  return settings.pageMode == PageMode::TwoPages && settings.rightToLeft;
+}
+
+// --- Fingers ---
+
+bool PagesSurface::PanBy(double dx, double dy) { return view_->ScrollBy(dx, dy); }
+
+double PagesSurface::PinchBase() const { return view_->Zoom(); }
+
+void PagesSurface::PinchTo(double zoom, Point anchor) {
+  view_->SetQuickFrames(true);
+  view_->SetZoom(zoom, anchor);
+  // A pinched zoom is a manual zoom: the tool bar's fit modes are no longer checked.
+  host_.Changed(Change::State);
+}
+
+void PagesSurface::PinchEnded() {
+  view_->SetQuickFrames(false);
+  host_.Changed(Change::State);
+}
+
+void PagesSurface::Swiped(SwipeAxis axis, int direction) {
+  if (axis == SwipeAxis::Vertical) {
+    // As the wheel: back opens the previous picture at its far end, as if scrolled up into it.
+    Page(direction, direction < 0);
+  } else {
+    // The next page lies to the right in left-to-right reading, to the left in right-to-left reading.
+    Page(ReadsRightToLeft() ? -direction : direction, false);
   }
 }
 
