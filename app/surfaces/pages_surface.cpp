@@ -307,7 +307,7 @@ void PagesSurface::OnWheel(const WheelEvent& event) {
   const double dx = -event.deltaX * kWheelNotchStep;
   const double dy = -event.deltaY * kWheelNotchStep;
   if (Held(event, kCtrl) || settings.wheel == Quarlo::View::WheelAction::Zoom) {
-    view_->ZoomStep(event.deltaY > 0 ? +1 : -1, event.position);
+    view_->StepZoom(event.deltaY > 0 ? +1 : -1, event.position);
   } else if (Held(event, kShift)) {
     view_->ScrollBy(dy, 0);
   } else if (settings.wheel == Quarlo::View::WheelAction::Scroll) {

@@ -9,6 +9,7 @@
 
 #include "app/surfaces/finger_gestures.h"
 #include "app/viewer_state.h"
+#include "support/headless_desktop.h"
 #include "surface_host_double.h"
 #include "views/picture_view.h"
 #include "views/view_input.h"
@@ -366,4 +367,50 @@ TEST_F(PagesFingersTest, FingersAreLeftToTheWheelWhileNothingIsOpenOrWithCtrl) {
   GestureEvent e = Finger(GestureKind::Scroll, clock, 0, 20);
   e.modifiers = kCtrl;
   EXPECT_FALSE(View().OnGesture(e));
+}
+
+// --- Animated zoom ---
+
+class PagesZoomAnimationTest : public PagesFingersTest {
+ protected:
+  ~PagesZoomAnimationTest() override { Quarlo::Widget::Testing::TestDesktop() = {}; }
+
+  App::ViewMatrix Shown() { return Picture().ShownTransform(); }
+};
+
+TEST_F(PagesZoomAnimationTest, AZoomStepMovesToItsTargetOverAShortTimeWhileEveryoneSeesTheTarget) {
+  ShowFirst({Made(1600, 1200), Made(1600, 1200)});
+  const App::ViewMatrix before = Shown();
+  ASSERT_TRUE(host.surface->Run(CommandId::ZoomIn));
+  const double target = State().zoom;
+  // The zoom text, the notice and the snapshot tell the target at once.
+  EXPECT_GT(target, 0.5);
+  EXPECT_EQ(host.notices.back(), std::to_string(App::ZoomPercent(target)) + "%");
+  EXPECT_DOUBLE_EQ(Shown().m11, before.m11);
+  host.widgets.Advance(App::kZoomAnimationSeconds / 2);
+  host.widgets.UpdateLayout();
+  EXPECT_GT(Shown().m11, before.m11);
+  EXPECT_LT(Shown().m11, Picture().Model().ViewTransform().m11);
+  // The centre, the step's anchor, stays still on the way.
+  const Quarlo::Widget::Point centre{400, 300};
+  const Quarlo::Widget::Point under = before.MapBack(centre);
+  EXPECT_NEAR(Shown().Map(under).x, centre.x, 0.01);
+  EXPECT_NEAR(Shown().Map(under).y, centre.y, 0.01);
+  host.widgets.Advance(App::kZoomAnimationSeconds);
+  host.widgets.UpdateLayout();
+  EXPECT_FALSE(Picture().IsZoomAnimating());
+  EXPECT_DOUBLE_EQ(Shown().m11, Picture().Model().ViewTransform().m11);
+}
+
+TEST_F(PagesZoomAnimationTest, ZoomJumpsWhenAnimationsAreOffOrTheNextStepComesFirst) {
+  ShowFirst({Made(1600, 1200)});
+  host.surface->Run(CommandId::ZoomIn);
+  ASSERT_TRUE(Picture().IsZoomAnimating());
+  host.surface->Run(CommandId::ZoomIn);
+  EXPECT_FALSE(Picture().IsZoomAnimating());
+  EXPECT_DOUBLE_EQ(Shown().m11, Picture().Model().ViewTransform().m11);
+  Quarlo::Widget::Testing::TestDesktop().animations = false;
+  host.surface->Run(CommandId::ZoomFit);
+  EXPECT_FALSE(Picture().IsZoomAnimating());
+  EXPECT_DOUBLE_EQ(Shown().m11, Picture().Model().ViewTransform().m11);
 }
