@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fingers in a real session, handed to the viewer through its test-mode feed as GDK events with a touchpad's
 # or touch screen's source device, so that they take the path a compositor's events take: a flick on a
-# fitted picture turns exactly one page, a sideways swipe turns in the reading direction, a pinch zooms
-# about its centre, smooth scrolling pans a zoomed picture and glides on after the fingers stop (X11 never
-# reports the lift: the quiet time ends the gesture), and a double tap toggles actual size.
+# fitted picture turns exactly one page, a sideways swipe turns in the reading direction (right to left
+# too), a pinch zooms about its centre, smooth scrolling pans a zoomed picture and glides on after the
+# fingers stop (X11 never reports the lift: the quiet time ends the gesture), and a double tap toggles
+# actual size.
 # With QUARLO_FINGER_SHOTS naming a folder, screenshots of the pinch and the glide are left there.
 set -euo pipefail
 source "$(dirname "$0")/viewer_lib.sh"
@@ -58,7 +59,8 @@ sleep 0.5
 shown=$(grep '^show ' "$probe_trace")
 (($(count_lines '^show ') == 2)) || fail "the flick turned more than one page: $shown"
 
-# Sideways, left to right: fingers to the left bring the next page, to the right the one before.
+# Sideways, left to right: scrolling right (fingers to the left on a natural-scrolling touchpad) brings the
+# next page, scrolling left the one before.
 stroke 10 -0.5 0 "$mx" "$my"
 wait_for_count '^show 1/5 1\.png$' 2
 sleep 0.3
@@ -114,5 +116,24 @@ finger "tap $mx $my"
 sleep 0.4
 [[ $("$pixels" "$wx" "$wy" "$ww" "$wh") == "$fitted" ]] ||
   fail "the second double tap did not fit the picture again"
+exec 7>&-
+quit_viewer
+
+# Two pages read right to left: scrolling left brings the next spread, scrolling right the one before.
+: > "$probe_trace"
+settings PageMode=1 RightToLeft=1
+start_viewer "$samples"
+wait_for_line '^fingers ready$'
+exec 7> "$fifo"
+wait_for_line '^show 1/5 1\.png$'
+sleep 0.3
+stroke 10 0.5 0 "$mx" "$my"
+sleep 0.5
+(($(count_lines '^show ') == 1)) || fail "scrolling right turned forward in right-to-left reading"
+stroke 10 -0.5 0 "$mx" "$my"
+wait_for_line '^show [2-5]/5 '
+sleep 0.5
+stroke 10 0.5 0 "$mx" "$my"
+wait_for_count '^show 1/5 1\.png$' 2
 exec 7>&-
 quit_viewer
