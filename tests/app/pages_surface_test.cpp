@@ -414,3 +414,31 @@ TEST_F(PagesZoomAnimationTest, ZoomJumpsWhenAnimationsAreOffOrTheNextStepComesFi
   EXPECT_FALSE(Picture().IsZoomAnimating());
   EXPECT_DOUBLE_EQ(Shown().m11, Picture().Model().ViewTransform().m11);
 }
+
+// --- Touch screen ---
+
+TEST_F(PagesFingersTest, ALongPressOpensTheContextMenuAndItsLiftClicksNothing) {
+  host.settings.clickSides = true;
+  ShowFirst({Made(40, 30), Made(40, 30)});
+  PointerEvent finger{{780, 300}, PointerButton::Left, 0, 1};
+  finger.device = Quarlo::Widget::PointerDevice::Touch;
+  // A tap on the right side pages, as a click does.
+  View().OnPointerDown(finger);
+  host.widgets.Advance(App::kLongPressSeconds / 2);
+  View().OnPointerUp(finger);
+  EXPECT_EQ(host.goTos, std::vector<size_t>{1});
+  EXPECT_EQ(host.contextMenus, 0);
+  host.Settle();
+  // Held, it asks for the menu once, and the lift is no tap.
+  View().OnPointerDown(finger);
+  host.widgets.Advance(App::kLongPressSeconds + 0.01);
+  View().OnPointerUp(finger);
+  EXPECT_EQ(host.contextMenus, 1);
+  EXPECT_EQ(host.goTos, std::vector<size_t>{1});
+  // A mouse button held as long is a plain click.
+  finger.device = Quarlo::Widget::PointerDevice::Mouse;
+  View().OnPointerDown(finger);
+  host.widgets.Advance(App::kLongPressSeconds * 2);
+  View().OnPointerUp(finger);
+  EXPECT_EQ(host.contextMenus, 1);
+}
