@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "app/program_version.h"
 #include "app/screenshot_run.h"
+#include "app/viewer_window.h"
 #include "app/window_failure.h"
 #include "core/env_switches.h"
 #include "core/launch_timeline.h"
@@ -23,6 +24,7 @@
 #include "platform/memory_return.h"
 #include "usage/usage_stats.h"
 #include "widget/application.h"
+#include "widget/finger_feed.h"
 #include "widget/kit/message_dialogs.h"
 #include "widget/kit/single_instance.h"
 
@@ -81,6 +83,16 @@ struct UsageSession {
   ~UsageSession() { Quarlo::Usage::FlushUsageStats(Quarlo::Usage::kUsageFlushTimeout); }
 };
 
+// Test mode: the end-to-end tests' touchpad and touch-screen input. "fingers ready" tells the test it may
+// write, and each line handed over is traced ("fingers pinch begin 1 200 150"), so that the test knows
+// when the window has seen it.
+void StartFingers(const Quarlo::Widget::Window& window) {
+  const bool started = Quarlo::Widget::StartFingerFeed(
+      Env().fingers, window.Handle(),
+      [](const std::string& line) { Quarlo::View::Trace("fingers " + line); });
+  Quarlo::View::Trace(started ? "fingers ready" : "fingers unavailable");
+}
+
 }  // namespace
 
 int RunStart(const CommandLine& line) {
@@ -119,6 +131,7 @@ int RunStart(const CommandLine& line) {
   if (!shots) window.Show();
   Quarlo::View::MarkLaunch(Quarlo::View::LaunchMark::WindowShown);
   Quarlo::View::Trace("started");
+  if (!Env().fingers.empty()) StartFingers(*window.Window());
   if (shots) return RunScreenshots(Env().shots, line.path, window) ? kExitSucceeded : kExitShotsFailed;
   if (link.IsPrimary())
     link.SetOnCommand(

@@ -1,5 +1,6 @@
 #pragma once
-// The 1920 × 1080 image surface the drawing benchmarks paint into, standing in for a window's back buffer.
+// The image surface the drawing benchmarks paint into, standing in for a window's back buffer: 1920 × 1080
+// unless a benchmark asks for another size.
 
 #include <cairo.h>
 
@@ -9,9 +10,11 @@ inline constexpr int kScreenWidth = 1920;
 inline constexpr int kScreenHeight = 1080;
 
 struct Screen {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenWidth, kScreenHeight);
+  explicit Screen(int w = kScreenWidth, int h = kScreenHeight) : width(w), height(h) {}
+  int width;
+  int height;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(surface);
-  Screen() = default;
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
   ~Screen() {

@@ -6,16 +6,22 @@
 //   halved copies the loader made (goal 16 ms), against the same reference, and beside the same
 //   show without those copies (the canvas then halves on the user-interface thread);
 //   a webtoon scroll frame over 300 pages of 1440 × 2048 (goal 8 ms), against Cairo drawing the same
-//   visible pages with CAIRO_FILTER_GOOD.
-// Counters: median_ms, reference_ms, ratio (median / reference) and goal_ms.
+//   visible pages with CAIRO_FILTER_GOOD;
+//   finger frames of a 24-megapixel picture in a 3840 × 2160 window (goal 8 ms each, so that gestures
+//   hold 120 Hz): a pinch's quick frames and its full-quality last frame, a touchpad pan, a glide slowing
+//   to rest, and an animated zoom step, against the whole picture fitted with CAIRO_FILTER_GOOD at that
+//   size. Every picture is decoded before timing starts: no frame decodes.
+// Counters: median_ms, reference_ms, ratio (median / reference) and goal_ms; the finger frames add worst_ms.
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/pictures/picture_levels.h"
@@ -23,6 +29,7 @@
 #include "support/made_pictures.h"
 #include "views/picture_view.h"
 #include "views/webtoon_view.h"
+#include "widget/animator.h"
 #include "widget/detail/cairo_canvas.h"
 #include "widget/host.h"
 
@@ -115,12 +122,12 @@ void CairoGoodDraw(Screen& screen, const Quarlo::View::LoadedPicture& picture, d
 
 // The reference of the picture benchmarks: the whole picture fitted with Cairo's GOOD filter.
 double PhotoReferenceMs(Screen& screen, const Quarlo::View::LoadedPicture& picture) {
-  const double scale = std::min(double(kScreenWidth) / kPhotoWidth, double(kScreenHeight) / kPhotoHeight);
+  const double scale = std::min(double(screen.width) / kPhotoWidth, double(screen.height) / kPhotoHeight);
   const double width = kPhotoWidth * scale, height = kPhotoHeight * scale;
   std::vector<double> times;
   for (int i = 0; i < kReferenceFrames; ++i) {
     times.push_back(TimeMs([&] {
-      CairoGoodDraw(screen, picture, (kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height);
+      CairoGoodDraw(screen, picture, (screen.width - width) / 2, (screen.height - height) / 2, width, height);
     }));
   }
   return Median(times);
@@ -130,9 +137,9 @@ struct PictureScene {
   Host host;
   App::PictureView* view = nullptr;
 
-  PictureScene() {
+  explicit PictureScene(Size window = Size{kScreenWidth, kScreenHeight}) {
     view = static_cast<App::PictureView*>(host.SetRoot(std::make_unique<App::PictureView>()));
-    host.SetClientSize(Size{kScreenWidth, kScreenHeight});
+    host.SetClientSize(window);
     host.UpdateLayout();
   }
 };
@@ -290,5 +297,135 @@ void BM_WebtoonScrollFrame(benchmark::State& state) {
   Report(state, times, Median(reference), kFrameGoalMs);
 }
 BENCHMARK(BM_WebtoonScrollFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// --- Finger frames in a 3840 × 2160 window ---
+
+constexpr int kLargeWidth = 3840;
+constexpr int kLargeHeight = 2160;
+// A frame at 120 Hz, and what a touchpad's fingers move in one (DIPs).
+constexpr double kFrameSeconds = 1.0 / 120;
+constexpr double kFingerStep = 18;
+// The glide of a brisk flick: its speed at the lift and its even slowing (DIPs per second, per second²).
+constexpr double kFlickSpeed = 4000;
+constexpr double kGlideSlowing = 2500;
+
+struct FingerScene {
+  Screen screen{kLargeWidth, kLargeHeight};
+  PictureScene scene{Size{kLargeWidth, kLargeHeight}};
+  double now = 0;
+
+  FingerScene() {
+    scene.host.GetAnimator().SetClock([this] { return now; });
+    scene.view->SetPages({SharedPhoto()}, 0, {.reset = true, .atEnd = false, .fromRight = false});
+    PaintFrame(scene.host, screen);
+  }
+  App::PictureView& View() { return *scene.view; }
+  double Frame(const std::function<void()>& change) {
+    return TimeMs([&] {
+      change();
+      PaintFrame(scene.host, screen);
+    });
+  }
+};
+
+void ReportFingers(benchmark::State& state, FingerScene& fingers, const std::vector<double>& times) {
+  Report(state, times, PhotoReferenceMs(fingers.screen, *SharedPhoto()), kFrameGoalMs);
+  state.counters["worst_ms"] = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+}
+
+// A pinch about a point off the centre, from the fitted zoom out to four times and back, ten times.
+void BM_PinchFrame24Mp4K(benchmark::State& state) {
+  FingerScene fingers;
+  App::PictureView& view = fingers.View();
+  const double base = view.Zoom();
+  const Point centre{2400, 900};
+  std::vector<double> times;
+  double lastMs = 0;
+  for (auto _ : state) {
+    times.clear();
+    for (int round = 0; round < 10; ++round) {
+      for (int frame = 0; frame <= 80; ++frame) {
+        const double scale = std::pow(4.0, frame <= 40 ? frame / 40.0 : (80 - frame) / 40.0);
+        times.push_back(fingers.Frame([&] {
+          view.SetQuickFrames(true);
+          view.SetZoom(base * scale, centre);
+        }));
+      }
+      lastMs = fingers.Frame([&] { view.SetQuickFrames(false); });
+    }
+  }
+  ReportFingers(state, fingers, times);
+  state.counters["last_frame_ms"] = lastMs;
+}
+BENCHMARK(BM_PinchFrame24Mp4K)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Fingers panning the picture at 100 % and at twice the fitted zoom, turning back at the edges.
+void BM_TouchpadPanFrame24Mp4K(benchmark::State& state) {
+  FingerScene fingers;
+  App::PictureView& view = fingers.View();
+  view.SetZoom(state.range(0) == 100 ? 1.0 : view.Zoom() * 2);
+  std::vector<double> times;
+  for (auto _ : state) {
+    times.clear();
+    double dx = kFingerStep * 0.4, dy = kFingerStep;
+    for (int frame = 0; frame < 600; ++frame) {
+      times.push_back(fingers.Frame([&] {
+        if (!view.ScrollBy(dx, dy)) {
+          dx = -dx;
+          dy = -dy;
+          view.ScrollBy(dx, dy);
+        }
+      }));
+    }
+  }
+  ReportFingers(state, fingers, times);
+}
+BENCHMARK(BM_TouchpadPanFrame24Mp4K)
+    ->ArgName("zoom")
+    ->Arg(100)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Glides after a brisk flick, each slowing evenly to rest, as the animator moves them frame by frame.
+void BM_GlideFrame24Mp4K(benchmark::State& state) {
+  FingerScene fingers;
+  App::PictureView& view = fingers.View();
+  view.SetZoom(1.0);
+  std::vector<double> times;
+  for (auto _ : state) {
+    times.clear();
+    for (int glide = 0; glide < 8; ++glide) {
+      const double direction = glide % 2 == 0 ? 1 : -1;
+      for (double speed = kFlickSpeed; speed > 0; speed -= kGlideSlowing * kFrameSeconds) {
+        times.push_back(fingers.Frame([&] { view.ScrollBy(0, direction * speed * kFrameSeconds); }));
+      }
+    }
+  }
+  ReportFingers(state, fingers, times);
+}
+BENCHMARK(BM_GlideFrame24Mp4K)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Animated zoom steps in and out about the centre, every frame of each 120 ms animation at 120 Hz.
+void BM_AnimatedZoomStepFrame24Mp4K(benchmark::State& state) {
+  FingerScene fingers;
+  App::PictureView& view = fingers.View();
+  std::vector<double> times;
+  for (auto _ : state) {
+    times.clear();
+    for (int round = 0; round < 4; ++round) {
+      for (int direction : {1, -1}) {
+        for (int step = 0; step < 6; ++step) {
+          view.StepZoom(direction, std::nullopt);
+          for (double t = 0; t <= App::kZoomAnimationSeconds + kFrameSeconds; t += kFrameSeconds) {
+            times.push_back(fingers.Frame([&] { fingers.now += kFrameSeconds; }));
+          }
+        }
+      }
+    }
+  }
+  ReportFingers(state, fingers, times);
+}
+BENCHMARK(BM_AnimatedZoomStepFrame24Mp4K)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

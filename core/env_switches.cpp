@@ -29,6 +29,8 @@ EnvSwitches ReadEnvSwitches(const char* (*lookup)(const char*)) {
   env.instance = ReadSwitch(lookup, "QUARLO_VIEW_INSTANCE");
   env.shots = ReadSwitch(lookup, "QUARLO_VIEW_SHOTS");
   env.trace = ReadSwitch(lookup, "QUARLO_VIEW_TRACE");
+  // Made-up input has no place outside test mode.
+  if (!env.settingsKey.empty()) env.fingers = ReadSwitch(lookup, "QUARLO_VIEW_FINGERS");
   return env;
 }
 

@@ -11,6 +11,7 @@ struct EnvSwitches {
   std::string instance;      // QUARLO_VIEW_INSTANCE: separates instance identities
   std::string shots;         // QUARLO_VIEW_SHOTS: folder for the screenshot run
   std::string trace;         // QUARLO_VIEW_TRACE: file the trace lines go to
+  std::string fingers;       // QUARLO_VIEW_FINGERS: FIFO of touchpad and touch-screen input (test mode only)
 };
 
 // The switches of this process, read on first use and never changed afterwards.

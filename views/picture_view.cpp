@@ -6,6 +6,7 @@
 
 #include "core/launch_timeline.h"
 #include "core/text/strings.h"
+#include "widget/animator.h"
 #include "widget/host.h"
 #include "widget/theme.h"
 
@@ -15,6 +16,7 @@ using Quarlo::View::TextId;
 using Quarlo::Widget::Canvas;
 using Quarlo::Widget::Color;
 using Quarlo::Widget::CursorKind;
+using Quarlo::Widget::Interpolation;
 using Quarlo::Widget::Matrix;
 using Quarlo::Widget::Point;
 using Quarlo::Widget::PointerEvent;
@@ -42,6 +44,7 @@ Rect PlacementRect(const PagePlacement& placement) {
 }  // namespace
 
 PictureView::~PictureView() {
+  StopZoomAnimation();
   StopAnimation();
   CancelLoading();
 }
@@ -84,6 +87,7 @@ void PictureView::OnAttached() {
 }
 
 void PictureView::OnDetached() {
+  StopZoomAnimation();
   // The host dropped this widget's timers with it.
   animationTimer_ = 0;
   loadingTimer_ = 0;
@@ -92,6 +96,7 @@ void PictureView::OnDetached() {
 // --- Pages ---
 
 void PictureView::SetPages(std::vector<PicturePtr> pages, float gap, ContentEntry entry) {
+  StopZoomAnimation();
   CancelLoading();
   loadingShown_ = false;
   pages_.clear();
@@ -122,6 +127,7 @@ void PictureView::Clear() {
 }
 
 void PictureView::DropPages() {
+  StopZoomAnimation();
   StopAnimation();
   pages_.clear();
   placements_.clear();
@@ -171,6 +177,7 @@ void PictureView::SetFitMode(FitMode mode) {
 }
 
 void PictureView::Rotate(int step) {
+  StopZoomAnimation();
   zoom_.Rotate(step);
   Repaint();
   Changed();
@@ -209,9 +216,69 @@ bool PictureView::ScrollBy(double dx, double dy) {
 
 void PictureView::ToggleFitAndActualSize(Point anchor) {
   if (!zoom_.HasContent()) return;
+  const ViewMatrix before = ShownTransform();
   zoom_.ToggleFitAndActualSize(anchor);
+  AnimateZoomFrom(before);
   Repaint();
   Changed();
+}
+
+void PictureView::SetFit(FitMode mode) {
+  const ViewMatrix before = ShownTransform();
+  SetFitMode(mode);
+  AnimateZoomFrom(before);
+}
+
+bool PictureView::StepZoom(int direction, std::optional<Point> anchor) {
+  const ViewMatrix before = ShownTransform();
+  if (!ZoomStep(direction, anchor)) return false;
+  AnimateZoomFrom(before);
+  return true;
+}
+
+// --- Zoom animation ---
+
+void PictureView::AnimateZoomFrom(const ViewMatrix& before) {
+  const bool moving = zoomAnimation_ != 0;
+  StopZoomAnimation();
+  Quarlo::Widget::Host* host = GetHost();
+  if (moving || host == nullptr || !zoom_.HasContent() || !Quarlo::Widget::AnimationsEnabled()) return;
+  zoomFrom_ = before;
+  zoomProgress_ = 0;
+  zoomAnimator_ = &host->GetAnimator();
+  zoomAnimation_ = zoomAnimator_->Start(
+      0, 1, kZoomAnimationSeconds, Quarlo::Widget::Easing::EaseOutCubic,
+      [this](float progress) {
+        zoomProgress_ = progress;
+        Repaint();
+      },
+      [this] {
+        zoomAnimation_ = 0;
+        zoomProgress_ = 1;
+        // The last frame at full quality.
+        Repaint();
+      });
+}
+
+void PictureView::StopZoomAnimation() {
+  if (zoomAnimation_ != 0 && zoomAnimator_ != nullptr) zoomAnimator_->Cancel(zoomAnimation_);
+  zoomAnimation_ = 0;
+  zoomProgress_ = 1;
+}
+
+ViewMatrix PictureView::ShownTransform() const {
+  const ViewMatrix to = zoom_.ViewTransform();
+  if (zoomAnimation_ == 0) return to;
+  // Both transforms map the anchor to the same place, and so does every blend of them.
+  const auto blend = [t = double(zoomProgress_)](double a, double b) { return a + (b - a) * t; };
+  ViewMatrix m;
+  m.m11 = blend(zoomFrom_.m11, to.m11);
+  m.m12 = blend(zoomFrom_.m12, to.m12);
+  m.m21 = blend(zoomFrom_.m21, to.m21);
+  m.m22 = blend(zoomFrom_.m22, to.m22);
+  m.dx = blend(zoomFrom_.dx, to.dx);
+  m.dy = blend(zoomFrom_.dy, to.dy);
+  return m;
 }
 
 Size PictureView::RotatedSize() const {
@@ -287,6 +354,12 @@ void PictureView::ReviveLostTimers() {
   if (std::exchange(stoppedHidden_, false)) StartAnimation();
 }
 
+void PictureView::SetQuickFrames(bool quick) {
+  if (quick == quickFrames_) return;
+  quickFrames_ = quick;
+  Repaint();
+}
+
 // --- Painting ---
 
 void PictureView::Paint(Canvas& canvas) {
@@ -312,7 +385,7 @@ void PictureView::MarkPaintForLaunch() const {
 }
 
 void PictureView::PaintCheckerboards(Canvas& canvas, bool dark) {
-  const ViewMatrix transform = zoom_.ViewTransform();
+  const ViewMatrix transform = ShownTransform();
   const Size size = ActualSize();
   for (const PagePlacement& placement : placements_) {
     if (!pages_[placement.page]->hasTransparency) continue;
@@ -322,13 +395,18 @@ void PictureView::PaintCheckerboards(Canvas& canvas, bool dark) {
 }
 
 void PictureView::PaintPages(Canvas& canvas) {
-  const Rect visible = zoom_.VisibleContent();
-  canvas.PushTransform(ToCanvas(zoom_.ViewTransform()));
+  const ViewMatrix transform = ShownTransform();
+  const Size size = ActualSize();
+  const Rect visible =
+      IsZoomAnimating() ? transform.MapRectBack(Rect{0, 0, size.width, size.height}) : zoom_.VisibleContent();
+  canvas.PushTransform(ToCanvas(transform));
   for (const PagePlacement& placement : placements_) {
     const LoadedPicture& picture = *pages_[placement.page];
     const size_t frame = std::min(frameIndex_[placement.page], picture.frames.size() - 1);
-    DrawPictureFrame(canvas, tileBitmaps_, picture, frame, PlacementRect(placement), visible,
-                     InterpolationFor(placement.scale * zoom_.Zoom(), appearance_.smooth));
+    const Interpolation interpolation =
+        quickFrames_ ? Interpolation::Linear
+                     : InterpolationFor(placement.scale * zoom_.Zoom(), appearance_.smooth);
+    DrawPictureFrame(canvas, tileBitmaps_, picture, frame, PlacementRect(placement), visible, interpolation);
   }
   canvas.PopTransform();
 }

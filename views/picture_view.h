@@ -25,6 +25,10 @@
 #include "widget/events.h"
 #include "widget/widget.h"
 
+namespace Quarlo::Widget {
+class Animator;
+}
+
 namespace App {
 
 enum class FlipAxis : int32_t { Horizontal = 0, Vertical = 1 };
@@ -33,6 +37,8 @@ enum class FlipAxis : int32_t { Horizontal = 0, Vertical = 1 };
 inline constexpr double kLoadingDelaySeconds = 0.35;
 // Frames are shown at least this long, and the frame clock never ticks faster.
 inline constexpr double kMinFrameSeconds = 0.02;
+// Zoom steps and fit changes move from what was shown to the new zoom over this long.
+inline constexpr double kZoomAnimationSeconds = 0.12;
 class PictureView : public ShownView {
  public:
   // Asked when the loading delay has passed: whether the placeholder may be shown now (the controller
@@ -85,7 +91,11 @@ class PictureView : public ShownView {
   bool SetZoom(double zoom, std::optional<Quarlo::Widget::Point> anchor = std::nullopt);
   // Pans by DIPs; true when the picture moved.
   bool ScrollBy(double dx, double dy) override;
-  // The double-click "Switch between fit and actual size" about the clicked point.
+  // While fingers zoom, frames are drawn with the quick linear filter; turning it off draws the pages at
+  // full quality again.
+  void SetQuickFrames(bool quick);
+  bool QuickFrames() const { return quickFrames_; }
+  // The double-click "Switch between fit and actual size" about the clicked point, animated as a fit change.
   void ToggleFitAndActualSize(Quarlo::Widget::Point anchor);
   bool CanPanX() const { return zoom_.CanPanX(); }
   bool CanPanY() const { return zoom_.CanPanY(); }
@@ -100,10 +110,11 @@ class PictureView : public ShownView {
 
   // --- The view on screen ---
 
-  void SetFit(FitMode mode) override { SetFitMode(mode); }
-  bool StepZoom(int direction, std::optional<Quarlo::Widget::Point> anchor) override {
-    return ZoomStep(direction, anchor);
-  }
+  // The fit commands and zoom steps: the zoom model takes the new zoom at once (every query answers it),
+  // and the pictures move to it over kZoomAnimationSeconds, the anchor kept still. A change that comes
+  // while the last one still moves, and any change while the desktop asks for no animations, jumps.
+  void SetFit(FitMode mode) override;
+  bool StepZoom(int direction, std::optional<Quarlo::Widget::Point> anchor) override;
   double EffectiveZoom() const override { return Zoom(); }
   bool ShowsContent() const override { return !pages_.empty(); }
 
@@ -115,6 +126,9 @@ class PictureView : public ShownView {
   // The content size as shown (width and height swap after a quarter turn), picture pixels.
   Quarlo::Widget::Size RotatedSize() const;
   const ZoomModel& Model() const { return zoom_; }
+  // The transform the pictures are drawn with now: the zoom model's, or on the way to it.
+  ViewMatrix ShownTransform() const;
+  bool IsZoomAnimating() const { return zoomAnimation_ != 0; }
   const std::vector<PicturePtr>& Pages() const { return pages_; }
   const std::vector<PagePlacement>& Placements() const { return placements_; }
   // The frame shown for a page (0 for a page that does not exist).
@@ -132,6 +146,8 @@ class PictureView : public ShownView {
   };
 
   void Repaint() { InvalidateVisual(); }
+  void AnimateZoomFrom(const ViewMatrix& before);
+  void StopZoomAnimation();
   void StartAnimation();
   void StopAnimation();
   void Tick(AnimationClock& clock);
@@ -157,6 +173,11 @@ class PictureView : public ShownView {
   uint64_t animationTimer_ = 0;
   uint64_t loadingTimer_ = 0;
   bool loadingShown_ = false;
+  bool quickFrames_ = false;
+  Quarlo::Widget::Animator* zoomAnimator_ = nullptr;
+  int64_t zoomAnimation_ = 0;
+  ViewMatrix zoomFrom_;
+  float zoomProgress_ = 1;
   Quarlo::Widget::TextLayout loadingText_;  // made on first paint of the placeholder
   TileBitmaps tileBitmaps_;
 };

@@ -37,17 +37,46 @@ bool PointerPress::BeyondThreshold(Point at) const {
 }
 
 bool PointerView::OnPointerDown(const PointerEvent& event) {
+  if (callbacks_.onPress) callbacks_.onPress();
   press_.Down(event);
   CapturePointer();
+  if (event.device == Quarlo::Widget::PointerDevice::Touch && event.button == PointerButton::Left)
+    ArmLongPress(event.position);
   return true;
 }
 
 bool PointerView::OnPointerUp(const PointerEvent& event) {
+  CancelLongPress();
   const std::optional<PointerPress::Release> release = press_.End();
   if (!release) return false;
   ReleasePointerCapture();
   PointerPress::Deliver(*release, event.position, callbacks_);
   return true;
+}
+
+void PointerView::OnCaptureLost() {
+  CancelLongPress();
+  press_.Lost();
+}
+
+void PointerView::ArmLongPress(Point at) {
+  CancelLongPress();
+  longPressTimer_ = StartTimer(
+      kLongPressSeconds,
+      [this, at] {
+        longPressTimer_ = 0;
+        // A finger that began to drag pans; one held still asks for the menu, and its lift clicks nothing.
+        if (!press_.LeftPressed() || press_.Dragging()) return;
+        press_.Lost();
+        ReleasePointerCapture();
+        if (callbacks_.onContextMenu) callbacks_.onContextMenu(at);
+      },
+      false);
+}
+
+void PointerView::CancelLongPress() {
+  CancelTimer(longPressTimer_);
+  longPressTimer_ = 0;
 }
 
 }  // namespace App

@@ -4,6 +4,7 @@
 // enough), and the widget base that routes presses, releases and the wheel. The views decide when a
 // press may become a drag and what a drag moves.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -15,6 +16,8 @@ namespace App {
 
 // A press must move farther than this (DIPs) from where it went down before it becomes a drag.
 inline constexpr float kDragThreshold = 4;
+// A finger on a touch screen held this long without dragging asks for the context menu, as a right click.
+inline constexpr double kLongPressSeconds = 0.5;
 
 struct ViewCallbacks {
   // The wheel turned over the view; the result says whether it was handled.
@@ -23,10 +26,18 @@ struct ViewCallbacks {
   std::function<void(Quarlo::Widget::Point, int clickCount, Quarlo::Widget::PointerButton)> onClick;
   // A right-button release without dragging.
   std::function<void(Quarlo::Widget::Point)> onContextMenu;
+  // Fingers moved over the view (a touchpad's scrolling or pinch); the result says whether they were
+  // taken, else the window sends them as the wheel.
+  std::function<bool(const Quarlo::Widget::GestureEvent&)> onGesture;
+  // A button or a finger went down on the view.
+  std::function<void()> onPress;
   // What is shown changed (zoom, pan, pages, scroll...), for the bottom bar and the prefetch.
   std::function<void()> onChanged;
 
   bool Wheel(const Quarlo::Widget::WheelEvent& event) const { return onWheel ? onWheel(event) : false; }
+  bool Gesture(const Quarlo::Widget::GestureEvent& event) const {
+    return onGesture ? onGesture(event) : false;
+  }
   void Changed() const {
     if (onChanged) onChanged();
   }
@@ -69,17 +80,20 @@ class PointerPress {
 };
 
 // A viewing widget whose pointer input goes to the controller: a press captures the pointer, a
-// release without a drag is a click or a context-menu request, the wheel is the controller's. The
-// views derive from it and handle moves themselves.
+// release without a drag is a click or a context-menu request, as is a touch screen's long press, and the
+// wheel and finger gestures are the controller's. The views derive from it and handle moves themselves.
 class PointerView : public Quarlo::Widget::Widget {
  public:
   bool OnPointerDown(const Quarlo::Widget::PointerEvent& event) override;
   bool OnPointerUp(const Quarlo::Widget::PointerEvent& event) override;
-  void OnCaptureLost() override { press_.Lost(); }
+  void OnCaptureLost() override;
   bool OnWheel(const Quarlo::Widget::WheelEvent& event) override { return callbacks_.Wheel(event); }
+  bool OnGesture(const Quarlo::Widget::GestureEvent& event) override { return callbacks_.Gesture(event); }
   bool IsHitTestVisible() const override { return true; }
 
   void SetOnWheel(decltype(ViewCallbacks::onWheel) handler) { callbacks_.onWheel = std::move(handler); }
+  void SetOnGesture(decltype(ViewCallbacks::onGesture) handler) { callbacks_.onGesture = std::move(handler); }
+  void SetOnPress(decltype(ViewCallbacks::onPress) handler) { callbacks_.onPress = std::move(handler); }
   void SetOnClick(decltype(ViewCallbacks::onClick) handler) { callbacks_.onClick = std::move(handler); }
   void SetOnContextMenu(decltype(ViewCallbacks::onContextMenu) handler) {
     callbacks_.onContextMenu = std::move(handler);
@@ -93,6 +107,12 @@ class PointerView : public Quarlo::Widget::Widget {
 
   ViewCallbacks callbacks_;
   PointerPress press_;
+
+ private:
+  void ArmLongPress(Quarlo::Widget::Point at);
+  void CancelLongPress();
+
+  uint64_t longPressTimer_ = 0;
 };
 
 }  // namespace App

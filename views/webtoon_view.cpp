@@ -134,6 +134,21 @@ void WebtoonView::ZoomStrip(int direction) {
   Changed();
 }
 
+void WebtoonView::PinchStrip(double zoom, double anchorY) {
+  const double unitWidth = kStripUnitWidth * StripScale();
+  const double narrowest = kMinStripWidth / unitWidth;
+  const double widest =
+      std::max(kMaxStripWidthInWindows * std::max(ViewportWidth(), 1.0f) / unitWidth, narrowest);
+  const double clamped = std::clamp(std::isfinite(zoom) ? zoom : zoom_, narrowest, widest);
+  if (clamped == zoom_) return;
+  const double before = UnitScale();
+  zoom_ = clamped;
+  KeepRow(before, anchorY);
+  ClampScroll();
+  InvalidateVisual();
+  Changed();
+}
+
 bool WebtoonView::ScrollBy(double dx, double dy) {
   const double y = scrollY_, x = scrollX_;
   scrollY_ += dy / UnitScale();
@@ -175,10 +190,9 @@ double WebtoonView::StripScale() const {
 
 double WebtoonView::UnitScale() const { return std::max(StripScale() * zoom_, kMinUnitScale); }
 
-void WebtoonView::KeepCentre(double oldScale) {
-  const double half = ViewportHeight() / 2.0;
-  scrollY_ += half / oldScale - half / UnitScale();
-}
+void WebtoonView::KeepCentre(double oldScale) { KeepRow(oldScale, ViewportHeight() / 2.0); }
+
+void WebtoonView::KeepRow(double oldScale, double y) { scrollY_ += y / oldScale - y / UnitScale(); }
 
 void WebtoonView::ClampScroll() {
   const double maxY = layout_.totalHeight - ViewportHeight() / UnitScale();

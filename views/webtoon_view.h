@@ -81,6 +81,9 @@ class WebtoonView : public ShownView {
   void SetWidthMode(FitMode mode);
   // Widens (direction > 0) or narrows the strip by a fixed ratio, within its limits.
   void ZoomStrip(int direction);
+  // A pinch: the strip's zoom (1 is the width mode's own width), clamped to the width limits, keeping the
+  // strip's row at anchorY (view DIPs) still.
+  void PinchStrip(double zoom, double anchorY);
   // Scrolls by DIPs; true when the strip moved.
   bool ScrollBy(double dx, double dy) override;
   // Shows a picture's top (its bottom with alignBottom) at the window's edge; ignored past the end.
@@ -132,6 +135,7 @@ class WebtoonView : public ShownView {
   void ResetPosition();
   void ClampScroll();
   void KeepCentre(double oldScale);
+  void KeepRow(double oldScale, double y);
   void UpdateNaturalWidth();
   // A decoded picture at an index that can be drawn, or null.
   PicturePtr Drawable(size_t index) const;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "widget/desktop_settings.h"
 #include "widget/host.h"
 
 namespace Quarlo::Widget {
@@ -27,6 +28,8 @@ float Ease(Easing easing, float t) {
   }
   return t;
 }
+
+bool AnimationsEnabled() { return Detail::DesktopEnablesAnimations(); }
 
 double SteadyClockSeconds() {
   using namespace std::chrono;

@@ -17,6 +17,9 @@ enum class Easing : int32_t { Linear = 0, EaseOutQuad = 1, EaseOutCubic = 2, Eas
 // The eased progress for t (clamped to 0..1); unknown easings are linear.
 float Ease(Easing easing, float t);
 
+// Whether the desktop lets applications animate; changes that would animate jump when it does not.
+bool AnimationsEnabled();
+
 // Seconds on the monotonic high-resolution clock.
 double SteadyClockSeconds();
 

@@ -39,6 +39,26 @@ struct WheelEvent {
   uint8_t modifiers = 0;
 };
 
+// What moved the content: a wheel's notches, or fingers on a touchpad or a touch screen.
+enum class ScrollSource : uint8_t { Wheel = 0, Touchpad = 1, TouchScreen = 2 };
+
+// The parts of a finger gesture: scrolling until the fingers lift (ScrollEnd), and a pinch from its
+// begin to its end.
+enum class GestureKind : uint8_t { Scroll = 0, ScrollEnd = 1, PinchBegin = 2, PinchUpdate = 3, PinchEnd = 4 };
+
+// A finger gesture, offered to the tree before any wheel record is made of it: a widget that takes
+// gestures returns true, one that does not gets the same fingers as fractions of a wheel notch.
+struct GestureEvent {
+  GestureKind kind = GestureKind::Scroll;
+  ScrollSource source = ScrollSource::Touchpad;
+  Point position;    // the pointer, or the pinch's centre
+  float deltaX = 0;  // Scroll: DIPs the view should move on, positive towards the content's right
+  float deltaY = 0;  //         and its bottom (fingers moving up on a natural-scrolling touchpad)
+  double scale = 1;  // Pinch: the distance between the fingers against the begin's
+  double time = 0;   // seconds on the desktop's input clock, for the speed of a flick
+  uint8_t modifiers = 0;
+};
+
 struct KeyEvent {
   uint32_t key = 0;  // Windows virtual-key code; the native layer maps its own key symbols to these
   uint32_t scanCode = 0;

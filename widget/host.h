@@ -23,6 +23,7 @@ class Canvas;
 struct Theme;
 struct PointerEvent;
 struct WheelEvent;
+struct GestureEvent;
 struct KeyEvent;
 struct CharEvent;
 struct ImeEvent;
@@ -113,6 +114,8 @@ class Host {
   void PointerMove(const PointerEvent& event);
   void PointerLeave();
   void Wheel(const WheelEvent& event);
+  // True when a widget under the gesture's position took it; otherwise the window sends it as the wheel.
+  bool Gesture(const GestureEvent& event);
   // Each returns true when the event was consumed; an unconsumed key goes to the desktop's default handling.
   bool KeyDown(const KeyEvent& event);
   bool KeyUp(const KeyEvent& event);

@@ -218,6 +218,17 @@ void Host::Wheel(const WheelEvent& event) {
   });
 }
 
+bool Host::Gesture(const GestureEvent& event) {
+  HideToolTip();
+  return Dispatch(WheelTarget(event.position), event.position,
+                  [&](Widget* w, Point local) {
+                    GestureEvent e = event;
+                    e.position = local;
+                    return w->OnGesture(e);
+                  })
+      .handled;
+}
+
 Widget* Host::KeyTarget() const { return focused_ ? focused_ : Root(); }
 
 bool Host::MoveFocus(bool forward, FocusReason reason) {

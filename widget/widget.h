@@ -27,6 +27,7 @@ class Host;
 struct Theme;
 struct PointerEvent;
 struct WheelEvent;
+struct GestureEvent;
 struct KeyEvent;
 struct CharEvent;
 struct ImeEvent;
@@ -146,6 +147,7 @@ class Widget {
   virtual void OnPointerLeave();
   virtual void OnCaptureLost();
   virtual bool OnWheel(const WheelEvent& event);
+  virtual bool OnGesture(const GestureEvent& event);
   virtual bool OnKeyDown(const KeyEvent& event);
   virtual bool OnKeyUp(const KeyEvent& event);
   virtual bool OnChar(const CharEvent& event);

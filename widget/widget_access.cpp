@@ -137,6 +137,7 @@ void Widget::OnPointerEnter() {}
 void Widget::OnPointerLeave() {}
 void Widget::OnCaptureLost() {}
 bool Widget::OnWheel(const WheelEvent&) { return false; }
+bool Widget::OnGesture(const GestureEvent&) { return false; }
 bool Widget::OnKeyDown(const KeyEvent&) { return false; }
 bool Widget::OnKeyUp(const KeyEvent&) { return false; }
 bool Widget::OnChar(const CharEvent&) { return false; }

@@ -70,9 +70,13 @@ std::unique_ptr<Widget> PagesSurface::Build() {
   RouteViewInput(
       *view, host_, [this](const WheelEvent& event) { OnWheel(event); },
       [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
+  fingers_ = std::make_unique<FingerGestures>(*view, static_cast<FingerTarget&>(*this));
+  RouteViewGestures(*view, host_, *fingers_);
   view_ = view.get();
   return view;
 }
+
+void PagesSurface::Leave() { fingers_->StopGlide(); }
 
 bool PagesSurface::HasList() const { return !host_.List().items.empty(); }
 
@@ -122,6 +126,7 @@ size_t PagesSurface::LandingFor(size_t index) const {
 }
 
 void PagesSurface::GoTo(size_t index, bool startAtEnd) {
+  fingers_->StopGlide();
   host_.SetCurrent(LandingFor(index));
   ShowCurrent(true, startAtEnd);
 }
@@ -297,6 +302,7 @@ bool PagesSurface::ShowsAnyOf(const std::vector<size_t>& indexes) const {
 // --- Commands and input ---
 
 bool PagesSurface::Run(CommandId id) {
+  fingers_->StopGlide();
   if (RunZoomCommand(id, *view_, host_)) return true;
   const bool open = HasList();
   switch (id) {
@@ -321,14 +327,18 @@ bool PagesSurface::Run(CommandId id) {
   return true;
 }
 
-void PagesSurface::ScrollBy(double dy) { view_->ScrollBy(0, dy); }
+void PagesSurface::ScrollBy(double dy) {
+  fingers_->StopGlide();
+  view_->ScrollBy(0, dy);
+}
 
 void PagesSurface::OnWheel(const WheelEvent& event) {
+  fingers_->StopGlide();
   const Quarlo::View::Settings& settings = host_.SettingsRecord();
   const double dx = -event.deltaX * kWheelNotchStep;
   const double dy = -event.deltaY * kWheelNotchStep;
   if (Held(event, kCtrl) || settings.wheel == Quarlo::View::WheelAction::Zoom) {
-    view_->ZoomStep(event.deltaY > 0 ? +1 : -1, event.position);
+    view_->StepZoom(event.deltaY > 0 ? +1 : -1, event.position);
   } else if (Held(event, kShift)) {
     view_->ScrollBy(dy, 0);
   } else if (settings.wheel == Quarlo::View::WheelAction::Scroll) {
@@ -364,6 +374,34 @@ void PagesSurface::OnClick(Point at, int clicks, PointerButton button) {
       break;
     case Quarlo::View::DoubleClickAction::Nothing:
       break;
+  }
+}
+
+// --- Fingers ---
+
+bool PagesSurface::PanBy(double dx, double dy) { return view_->ScrollBy(dx, dy); }
+
+double PagesSurface::PinchBase() const { return view_->Zoom(); }
+
+void PagesSurface::PinchTo(double zoom, Point anchor) {
+  view_->SetQuickFrames(true);
+  view_->SetZoom(zoom, anchor);
+  // A pinched zoom is a manual zoom: the tool bar's fit modes are no longer checked.
+  host_.Changed(Change::State);
+}
+
+void PagesSurface::PinchEnded() {
+  view_->SetQuickFrames(false);
+  host_.Changed(Change::State);
+}
+
+void PagesSurface::Swiped(SwipeAxis axis, int direction) {
+  if (axis == SwipeAxis::Vertical) {
+    // As the wheel: back opens the previous picture at its far end, as if scrolled up into it.
+    Page(direction, direction < 0);
+  } else {
+    // The next page lies to the right in left-to-right reading, to the left in right-to-left reading.
+    Page(SpreadsSwapped() ? -direction : direction, false);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/pointer_rules.h"
+#include "app/surfaces/finger_gestures.h"
 #include "app/surfaces/surface.h"
 #include "core/pictures/loaded_picture.h"
 #include "widget/geometry.h"
@@ -29,12 +30,13 @@ class PictureView;
 class SurfaceHost;
 struct Pagination;
 
-class PagesSurface final : public Surface {
+class PagesSurface final : public Surface, private FingerTarget {
  public:
   explicit PagesSurface(SurfaceHost& host) : host_(host) {}
 
   SurfaceKind Kind() const override { return SurfaceKind::Pictures; }
   std::unique_ptr<Quarlo::Widget::Widget> Build() override;
+  void Leave() override;
 
   void ListOpened(bool keepPlace) override;
   void ApplySettings() override;
@@ -57,6 +59,7 @@ class PagesSurface final : public Surface {
   bool HasList() const;
   Pagination CurrentPagination() const;
   // The pages of a spread are placed right to left: two pages, and the open book's direction says so.
+  // The sides, and sideways swipes, then page the other way.
   bool SpreadsSwapped() const;
   // Where showing the picture at index lands: in two pages the start of the spread that holds it.
   size_t LandingFor(size_t index) const;
@@ -77,6 +80,13 @@ class PagesSurface final : public Surface {
   void OnWheel(const Quarlo::Widget::WheelEvent& event);
   void OnClick(Quarlo::Widget::Point at, int clicks, Quarlo::Widget::PointerButton button);
 
+  // --- Fingers ---
+  bool PanBy(double dx, double dy) override;
+  double PinchBase() const override;
+  void PinchTo(double zoom, Quarlo::Widget::Point anchor) override;
+  void PinchEnded() override;
+  void Swiped(SwipeAxis axis, int direction) override;
+
   SurfaceHost& host_;
   PictureView* view_ = nullptr;
   bool waiting_ = false;
@@ -85,6 +95,7 @@ class PagesSurface final : public Surface {
   // The pages could not show the position and the host shows the message in their place.
   bool failed_ = false;
   WheelTotal wheelTotal_;
+  std::unique_ptr<FingerGestures> fingers_;
 };
 
 }  // namespace App

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/surfaces/finger_gestures.h"
 #include "app/surfaces/surface_host.h"
 #include "core/settings/settings.h"
 #include "core/sources/picture_list.h"
@@ -100,6 +101,15 @@ void RouteViewInput(ShownView& view, SurfaceHost& host,
     const Quarlo::Widget::Rect screen = view.RectToScreen(Quarlo::Widget::Rect{at.x, at.y, 0, 0});
     host.ShowContextMenu(Point{screen.x, screen.y});
   });
+}
+
+void RouteViewGestures(ShownView& view, SurfaceHost& host, FingerGestures& fingers) {
+  view.SetOnGesture([&host, &fingers](const Quarlo::Widget::GestureEvent& event) {
+    if (host.List().items.empty()) return false;
+    const HostEvent scope(host);
+    return fingers.Handle(event);
+  });
+  view.SetOnPress([&fingers] { fingers.StopGlide(); });
 }
 
 void DescribeView(ShownView& view, const std::string& name, const std::string& place) {

@@ -16,6 +16,7 @@ struct WheelEvent;
 
 namespace App {
 
+class FingerGestures;
 class ShownView;
 class SurfaceHost;
 
@@ -30,6 +31,10 @@ CommandId FitCommandOf(Quarlo::View::FitMode mode);
 void RouteViewInput(ShownView& view, SurfaceHost& host,
                     std::function<void(const Quarlo::Widget::WheelEvent&)> wheel,
                     std::function<void(Quarlo::Widget::Point, int, Quarlo::Widget::PointerButton)> click);
+
+// Hands the fingers over the view to the surface's gestures, each as one event of the host (refused while
+// nothing is open, so that they stay the wheel); a press stops a glide.
+void RouteViewGestures(ShownView& view, SurfaceHost& host, FingerGestures& fingers);
 
 // Names the view like the shown file and describes it by its place in the list and its zoom, telling
 // screen readers when the description changed.

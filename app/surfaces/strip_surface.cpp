@@ -48,9 +48,13 @@ std::unique_ptr<Widget> StripSurface::Build() {
   RouteViewInput(
       *view, host_, [this](const WheelEvent& event) { OnWheel(event); },
       [this](Point at, int clicks, PointerButton button) { OnClick(at, clicks, button); });
+  fingers_ = std::make_unique<FingerGestures>(*view, static_cast<FingerTarget&>(*this));
+  RouteViewGestures(*view, host_, *fingers_);
   view_ = view.get();
   return view;
 }
+
+void StripSurface::Leave() { fingers_->StopGlide(); }
 
 bool StripSurface::HasList() const { return !host_.List().items.empty(); }
 
@@ -77,6 +81,7 @@ void StripSurface::ApplySettings() {
 // --- Position ---
 
 void StripSurface::GoTo(size_t index, bool /*startAtEnd*/) {
+  fingers_->StopGlide();
   if (!HasList()) return;
   host_.SetCurrent(index);
   view_->ScrollToIndex(index, false);
@@ -86,6 +91,7 @@ void StripSurface::GoTo(size_t index, bool /*startAtEnd*/) {
 }
 
 void StripSurface::Page(int delta, bool /*startAtEnd*/) {
+  fingers_->StopGlide();
   if (!HasList()) return;
   const double page = std::max(kStripPageShare * view_->ActualSize().height, kMinStripPage);
   if (!view_->ScrollBy(0, delta * page)) host_.EndReached(delta > 0);
@@ -131,11 +137,18 @@ void StripSurface::OnStripChanged() {
 
 // --- Commands and input ---
 
-bool StripSurface::Run(CommandId id) { return RunZoomCommand(id, *view_, host_); }
+bool StripSurface::Run(CommandId id) {
+  fingers_->StopGlide();
+  return RunZoomCommand(id, *view_, host_);
+}
 
-void StripSurface::ScrollBy(double dy) { view_->ScrollBy(0, dy); }
+void StripSurface::ScrollBy(double dy) {
+  fingers_->StopGlide();
+  view_->ScrollBy(0, dy);
+}
 
 void StripSurface::OnWheel(const WheelEvent& event) {
+  fingers_->StopGlide();
   if (Held(event, kCtrl)) {
     view_->ZoomStrip(event.deltaY > 0 ? +1 : -1);
   } else {
@@ -158,6 +171,21 @@ void StripSurface::OnClick(Point /*at*/, int clicks, PointerButton button) {
   if (host_.SettingsRecord().doubleClick == Quarlo::View::DoubleClickAction::FullScreen) {
     host_.ToggleFullScreen();
   }
+}
+
+// --- Fingers ---
+
+bool StripSurface::PanBy(double dx, double dy) { return view_->ScrollBy(dx, dy); }
+
+double StripSurface::PinchBase() const { return view_->StripZoom(); }
+
+void StripSurface::PinchTo(double zoom, Point anchor) { view_->PinchStrip(zoom, anchor.y); }
+
+void StripSurface::PinchEnded() { host_.Changed(Change::State); }
+
+void StripSurface::Swiped(SwipeAxis axis, int direction) {
+  // The strip has no pages to turn sideways; pushed on at its top or bottom, it has reached that end.
+  if (axis == SwipeAxis::Vertical) host_.EndReached(direction > 0);
 }
 
 // --- Facts ---

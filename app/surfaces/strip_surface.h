@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/pointer_rules.h"
+#include "app/surfaces/finger_gestures.h"
 #include "app/surfaces/surface.h"
 #include "widget/geometry.h"
 
@@ -22,12 +23,13 @@ namespace App {
 class SurfaceHost;
 class WebtoonView;
 
-class StripSurface final : public Surface {
+class StripSurface final : public Surface, private FingerTarget {
  public:
   explicit StripSurface(SurfaceHost& host) : host_(host) {}
 
   SurfaceKind Kind() const override { return SurfaceKind::Strip; }
   std::unique_ptr<Quarlo::Widget::Widget> Build() override;
+  void Leave() override;
 
   void ListOpened(bool keepPlace) override;
   void ListChanged() override;
@@ -55,6 +57,13 @@ class StripSurface final : public Surface {
   // The strip moved: the picture in focus becomes current.
   void OnStripChanged();
   void OnWheel(const Quarlo::Widget::WheelEvent& event);
+
+  // --- Fingers ---
+  bool PanBy(double dx, double dy) override;
+  double PinchBase() const override;
+  void PinchTo(double zoom, Quarlo::Widget::Point anchor) override;
+  void PinchEnded() override;
+  void Swiped(SwipeAxis axis, int direction) override;
   void OnClick(Quarlo::Widget::Point at, int clicks, Quarlo::Widget::PointerButton button);
 
   SurfaceHost& host_;
@@ -63,6 +72,7 @@ class StripSurface final : public Surface {
   // the reader's.
   bool positioning_ = false;
   WheelTotal wheelTotal_;
+  std::unique_ptr<FingerGestures> fingers_;
 };
 
 }  // namespace App

@@ -99,3 +99,40 @@ TEST_F(StripSurfaceTest, HandingOverAnswersThePictureInFocus) {
 }
 
 }  // namespace
+
+// --- Fingers ---
+
+using Quarlo::Widget::GestureEvent;
+using Quarlo::Widget::GestureKind;
+
+TEST_F(StripSurfaceTest, PinchWidensTheStripWithinItsLimitsKeepingTheRowUnderTheFingers) {
+  Enter(3, 1);
+  const double before = host.surface->Facts().zoom;
+  GestureEvent e = Finger(GestureKind::PinchBegin, 1);
+  View().OnGesture(e);
+  e.kind = GestureKind::PinchUpdate;
+  e.scale = 1.5;
+  View().OnGesture(e);
+  EXPECT_NEAR(host.surface->Facts().zoom, before * 1.5, 1e-9);
+  e.scale = 1e6;
+  View().OnGesture(e);
+  const double widest = host.surface->Facts().zoom;
+  EXPECT_LT(widest, before * 1e6);
+  e.scale = 1e-6;
+  View().OnGesture(e);
+  EXPECT_GT(host.surface->Facts().zoom, 0);
+  EXPECT_LT(host.surface->Facts().zoom, before);
+  EXPECT_TRUE(host.ends.empty());
+}
+
+TEST_F(StripSurfaceTest, SwipePastTheStripsEndReachesItOncePerGesture) {
+  Enter(3, 0);
+  // Up at the top: the start of the list, once however long the flick.
+  for (int i = 0; i < 30; ++i) View().OnGesture(Finger(GestureKind::Scroll, 1 + i * 0.01, 0, -40));
+  View().OnGesture(Finger(GestureKind::ScrollEnd, 1.5));
+  EXPECT_EQ(host.ends, std::vector<bool>{false});
+  // Down, the strip scrolls and does not reach the end on the way.
+  for (int i = 0; i < 10; ++i) View().OnGesture(Finger(GestureKind::Scroll, 3 + i * 0.01, 0, 40));
+  View().OnGesture(Finger(GestureKind::ScrollEnd, 3.5));
+  EXPECT_EQ(host.ends, std::vector<bool>{false});
+}

@@ -187,4 +187,16 @@ inline Quarlo::Widget::WheelEvent Notch(double deltaY, uint8_t modifiers = 0) {
   return event;
 }
 
+// A finger gesture over the view at a moment of the desktop's input clock (seconds).
+inline Quarlo::Widget::GestureEvent Finger(Quarlo::Widget::GestureKind kind, double time, double dx = 0,
+                                           double dy = 0) {
+  Quarlo::Widget::GestureEvent event;
+  event.kind = kind;
+  event.time = time;
+  event.deltaX = static_cast<float>(dx);
+  event.deltaY = static_cast<float>(dy);
+  event.position = {400, 300};
+  return event;
+}
+
 }  // namespace

@@ -45,6 +45,11 @@ TEST(EnvSwitchesTest, InstanceAndSettingsKeyOverrides) {
   EXPECT_EQ(SettingsKeyPath(env), "Software\\QuarloTest");
 }
 
+TEST(EnvSwitchesTest, TheFingerFeedIsReadInTestModeOnly) {
+  EXPECT_TRUE(Read({{"QUARLO_VIEW_FINGERS", "/tmp/f"}}).fingers.empty());
+  EXPECT_EQ(Read({{"QUARLO_VIEW_FINGERS", "/tmp/f"}, {"QUARLO_VIEW_SETTINGS_KEY", "K"}}).fingers, "/tmp/f");
+}
+
 TEST(EnvSwitchesTest, ValuesOfTheLimitOrLongerCountAsEmpty) {
   EXPECT_EQ(Read({{"QUARLO_VIEW_TRACE", std::string(kSwitchValueLimit - 1, 'a')}}).trace.size(),
             kSwitchValueLimit - 1);

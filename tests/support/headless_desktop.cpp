@@ -20,6 +20,7 @@ namespace Detail {
 std::string DesktopFontFamily() { return Testing::TestDesktop().fontFamily; }
 bool DesktopPrefersDark() { return Testing::TestDesktop().prefersDark; }
 bool DesktopHighContrast() { return Testing::TestDesktop().highContrast; }
+bool DesktopEnablesAnimations() { return Testing::TestDesktop().animations; }
 std::optional<Color> DesktopAccentColor() { return Testing::TestDesktop().accent; }
 double CaretBlinkMs() { return Testing::TestDesktop().caretBlinkMs; }
 bool CapsLockOn() { return Testing::TestDesktop().capsLock; }

@@ -1,8 +1,8 @@
 #pragma once
 // The headless backend's desktop: what it answers for the appearance settings (widget/desktop_settings.h)
 // and for the text fields' caret blink and Caps Lock (widget/text_input_state.h). Tests set the values; the
-// defaults are a desktop that states no preference: light, no high contrast, no accent, no UI font, the
-// usual caret blink and Caps Lock off.
+// defaults are a desktop that states no preference: light, no high contrast, animations on, no accent, no UI
+// font, the usual caret blink and Caps Lock off.
 
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@ struct HeadlessDesktop {
   std::string fontFamily;
   bool prefersDark = false;
   bool highContrast = false;
+  bool animations = true;
   std::optional<Color> accent;
   double caretBlinkMs = 600;
   bool capsLock = false;

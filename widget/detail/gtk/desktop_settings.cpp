@@ -221,6 +221,13 @@ bool DesktopHighContrast() {
   return on;
 }
 
+bool DesktopEnablesAnimations() {
+  GtkSettings* settings = RunningGtkSettings();
+  gboolean on = TRUE;
+  if (settings != nullptr) g_object_get(settings, "gtk-enable-animations", &on, nullptr);
+  return on != FALSE;
+}
+
 std::optional<Color> DesktopAccentColor() {
   // GNOME names its accent colours; these are its own values for them.
   struct Named {

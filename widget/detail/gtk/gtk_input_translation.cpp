@@ -177,6 +177,7 @@ gboolean OnLeave(GtkWidget*, GdkEventCrossing* event, gpointer data) {
   GtkNativeWindow* self = Self(data);
   if (event->mode == GDK_CROSSING_NORMAL || event->mode == GDK_CROSSING_UNGRAB) {
     self->wheel.Reset();
+    self->fingers.Reset();
     self->window.PointerLeave();
   }
   return FALSE;
@@ -187,6 +188,7 @@ gboolean OnScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
   if (!self->window.IsInputEnabled()) return TRUE;
   // With smooth scrolling on, GDK also emulates the old wheel-button events; take only one of the two.
   if (gdk_event_get_pointer_emulated(reinterpret_cast<GdkEvent*>(event))) return TRUE;
+  if (TranslateFingerScroll(self, event)) return TRUE;
   WheelEvent e;
   e.position = DipsOf(self, event->x, event->y);
   e.modifiers = ModifiersOf(event->state);
@@ -325,6 +327,7 @@ void ConnectInput(GtkNativeWindow* self) {
   g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnMotion), self);
   g_signal_connect(widget, "leave-notify-event", G_CALLBACK(OnLeave), self);
   g_signal_connect(widget, "scroll-event", G_CALLBACK(OnScroll), self);
+  ConnectGestures(self);
   g_signal_connect(widget, "key-press-event", G_CALLBACK(OnKeyPress), self);
   g_signal_connect(widget, "key-release-event", G_CALLBACK(OnKeyRelease), self);
   g_signal_connect(widget, "focus-in-event", G_CALLBACK(OnFocusIn), self);

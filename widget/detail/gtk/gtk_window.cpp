@@ -130,6 +130,8 @@ void GtkNativeWindow::ReleaseResources() {
   if (grabHolder == this) grabHolder = nullptr;
   keysDown.clear();
   wheel.Reset();
+  CancelScrollQuiet();
+  fingers.Reset();
 }
 
 void GtkNativeWindow::ArmTimer(double seconds) {
@@ -206,7 +208,7 @@ bool GtkNativeWindow::Create() {
   gtk_widget_add_events(widget, GDK_POINTER_MOTION_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                     GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_KEY_PRESS_MASK |
                                     GDK_KEY_RELEASE_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK |
-                                    GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK);
+                                    GDK_FOCUS_CHANGE_MASK | GDK_STRUCTURE_MASK | GDK_TOUCHPAD_GESTURE_MASK);
 
   const float scale = TextScale();
   int width = static_cast<int>(std::lround(o.size.width * scale));

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "widget/geometry.h"
+#include "widget/input/smooth_scroll.h"
 #include "widget/input/wheel_accumulator.h"
 #include "widget/native_window.h"
 
@@ -85,6 +86,9 @@ class GtkNativeWindow : public INativeWindow {
   // The focused text field took the composition over (or dropped it): the input context forgets it, and
   // what it commits or shows while doing so goes nowhere.
   void CancelComposition();
+  // A touchpad's scroll gesture ends after a quiet time where the desktop never reports the fingers lifted.
+  void ArmScrollQuiet();
+  void CancelScrollQuiet();
   // Whether the layout of a keyboard group types Latin letters, cached until the keymap changes.
   bool GroupTypesLatin(GdkKeymap* keymap, int group);
   GdkWindow* Gdk() const { return widget ? gtk_widget_get_window(widget) : nullptr; }
@@ -127,6 +131,8 @@ class GtkNativeWindow : public INativeWindow {
   std::set<uint32_t> keysDown;
   std::map<int, bool> latinGroups;
   Input::WheelAccumulator wheel;
+  Input::SmoothScrollGestures fingers;
+  guint scrollQuietTimer = 0;
 };
 
 // True when a window manager carries out full-screen requests (always outside X11).

@@ -1,10 +1,10 @@
 // The few calls that only exist on X11, kept apart because Xlib's macros (None, Bool, Status) clash with
-// the toolkit's own names.
-
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
+// the toolkit's own names: the toolkit's headers come first, so that the macros never reach them.
 
 #include "widget/detail/gtk/gtk_window.h"
+// After every toolkit header.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace Quarlo::Widget::Detail {
 
