@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/byte_cursor.h"
 
@@ -11,6 +13,12 @@ namespace Quarlo::Imaging {
 namespace {
 
 constexpr uint16_t kGpsPointerTag = 0x8825;
+constexpr uint16_t kExifPointerTag = 0x8769;
+constexpr uint16_t kInteroperabilityPointerTag = 0xA005;
+// More directories, and more GPS pointers, than a camera writes, by far; a block with more is refused
+// rather than walked.
+constexpr size_t kMaxDirectories = 32;
+constexpr size_t kMaxLinks = 8;
 constexpr size_t kTiffHeaderSize = 8;
 constexpr size_t kEntrySize = 12;
 constexpr size_t kCountSize = 2;
@@ -90,34 +98,102 @@ void DropEntry(std::span<uint8_t> block, const Directory& directory, size_t inde
   data[directory.offset + (little ? 1 : 0)] = uint8_t(count >> 8);
 }
 
+// A GPS pointer found on the walk: the directory that holds it, its place there, and where it points.
+struct GpsLink {
+  Directory holder;
+  size_t index = 0;
+  uint32_t target = 0;
+};
+
+// Every directory a lenient reader loads: the first one and the chain after it, and the Exif, GPS and
+// interoperability directories any of them points to. Pointers are collected as found; a directory that
+// does not fit holding a GPS pointer, or more directories than kMaxDirectories, makes the walk fail.
+class DirectoryWalk {
+ public:
+  DirectoryWalk(std::span<const uint8_t> block, bool little) : block_(block), reader_(block, little) {}
+
+  bool Run(uint32_t firstOffset) {
+    std::vector<std::pair<uint32_t, bool>> pending{{firstOffset, true}};  // offset, in the first chain
+    while (!pending.empty()) {
+      const auto [offset, chained] = pending.back();
+      pending.pop_back();
+      if (std::find(visited_.begin(), visited_.end(), offset) != visited_.end()) continue;
+      if (visited_.size() == kMaxDirectories) return false;
+      visited_.push_back(offset);
+      if (!Visit(offset, chained, pending)) return false;
+    }
+    return true;
+  }
+  const std::vector<GpsLink>& Links() const { return links_; }
+
+ private:
+  bool Visit(uint32_t offset, bool chained, std::vector<std::pair<uint32_t, bool>>& pending) {
+    reader_.Seek(offset);
+    const uint16_t count = reader_.U16();
+    // A pointer outside the block leads a reader nowhere.
+    if (!reader_.Ok()) return true;
+    const Directory directory{offset, count};
+    const bool fits = directory.Fits(block_.size());
+    // A reader takes the entries that fit from a directory cut short; so does the walk.
+    const size_t entries =
+        fits ? count : (block_.size() - std::min(block_.size(), offset + kCountSize)) / kEntrySize;
+    for (size_t i = 0; i < entries; ++i) {
+      reader_.Seek(directory.Entry(i));
+      const uint16_t tag = reader_.U16();
+      if (tag != kGpsPointerTag && tag != kExifPointerTag && tag != kInteroperabilityPointerTag) continue;
+      reader_.Seek(directory.Entry(i) + 8);
+      const uint32_t target = reader_.U32();
+      if (tag == kGpsPointerTag) {
+        if (!fits) return false;
+        links_.push_back({directory, i, target});
+      }
+      pending.emplace_back(target, false);
+    }
+    if (chained && fits) {
+      reader_.Seek(directory.Entry(count));
+      const uint32_t next = reader_.U32();
+      if (next != 0) pending.emplace_back(next, true);
+    }
+    return true;
+  }
+
+  std::span<const uint8_t> block_;
+  TiffReader reader_;
+  std::vector<uint32_t> visited_;
+  std::vector<GpsLink> links_;
+};
+
 }  // namespace
 
 ExifLocationStatus RemoveExifLocation(std::span<uint8_t> block) {
   if (block.size() < kTiffHeaderSize) return ExifLocationStatus::NotTiff;
   const bool little = block[0] == 'I' && block[1] == 'I';
   if (!little && !(block[0] == 'M' && block[1] == 'M')) return ExifLocationStatus::NotTiff;
-  TiffReader reader(block, little);
+  // The work is done on a copy, which replaces the block only when no GPS pointer is left anywhere.
+  std::vector<uint8_t> copy(block.begin(), block.end());
+  TiffReader reader(copy, little);
   reader.Seek(4);
-  const std::optional<Directory> first = DirectoryAt(reader, reader.U32(), block.size());
-  if (!first) return ExifLocationStatus::BadDirectory;
-
-  std::optional<size_t> pointer;
-  uint32_t gpsOffset = 0;
-  for (size_t i = 0; i < first->count && !pointer; ++i) {
-    reader.Seek(first->Entry(i));
-    if (reader.U16() != kGpsPointerTag) continue;
-    reader.Seek(first->Entry(i) + 8);
-    gpsOffset = reader.U32();
-    pointer = i;
+  const uint32_t firstOffset = reader.U32();
+  if (!DirectoryAt(reader, firstOffset, copy.size())) return ExifLocationStatus::BadDirectory;
+  // One link per round, walked again after each: a removal in one directory may move the entries of
+  // another laid over it (a crafted block), so places found before it are not trusted after it.
+  for (size_t round = 0; round <= kMaxLinks; ++round) {
+    DirectoryWalk walk(copy, little);
+    if (!walk.Run(firstOffset)) return ExifLocationStatus::BadDirectory;
+    if (walk.Links().empty()) {
+      if (round == 0) return ExifLocationStatus::NoLocation;
+      std::copy(copy.begin(), copy.end(), block.begin());
+      return ExifLocationStatus::Removed;
+    }
+    const GpsLink& link = walk.Links().front();
+    const std::optional<Directory> gps = DirectoryAt(reader, link.target, copy.size());
+    if (!gps) return ExifLocationStatus::BadDirectory;
+    // The link goes first: a GPS directory laid over the one holding it then loses nothing that the
+    // link's removal still needs.
+    DropEntry(copy, link.holder, link.index, little);
+    ZeroDirectory(copy, reader, *gps);
   }
-  if (!pointer) return ExifLocationStatus::NoLocation;
-  const std::optional<Directory> gps = DirectoryAt(reader, gpsOffset, block.size());
-  if (!gps) return ExifLocationStatus::BadDirectory;
-  // The link goes first: a GPS directory laid over the first one (a crafted block) then loses nothing
-  // that the link's removal still needs.
-  DropEntry(block, *first, *pointer, little);
-  ZeroDirectory(block, reader, *gps);
-  return ExifLocationStatus::Removed;
+  return ExifLocationStatus::BadDirectory;
 }
 
 }  // namespace Quarlo::Imaging

@@ -75,6 +75,35 @@ std::vector<uint8_t> BigEndianBlock() {
   };
 }
 
+// The GPS pointer in the second directory of the chain (where a thumbnail's tags go), which a reader
+// follows as it follows the first: Make in the first directory, the pointer in the second at 26, the GPS
+// directory at 44 with GPSLatitudeRef and GPSLatitude (three rationals at 74).
+std::vector<uint8_t> PointerInTheSecondDirectory() {
+  return {
+      'M',  'M',  0, 42, 0, 0, 0, 8,                 // header, first directory at 8
+      0,    1,                                       // one entry
+      0x01, 0x0F, 0, 2,  0, 0, 0, 2, 'X', 0, 0, 0,   // Make "X"
+      0,    0,    0, 26,                             // next directory at 26
+      0,    1,                                       // one entry
+      0x88, 0x25, 0, 4,  0, 0, 0, 1, 0,   0, 0, 44,  // GPS directory at 44
+      0,    0,    0, 0,                              // no next directory
+      0,    2,                                       // GPS: two entries
+      0x00, 0x01, 0, 2,  0, 0, 0, 2, 'N', 0, 0, 0,   // GPSLatitudeRef "N"
+      0x00, 0x02, 0, 5,  0, 0, 0, 3, 0,   0, 0, 74,  // GPSLatitude at 74
+      0,    0,    0, 0,                              // no next directory
+      0,    0,    0, 37, 0, 0, 0, 1, 0,   0, 0, 33, 0, 0, 0, 1, 0, 0, 0x30, 0x39, 0, 0, 0, 100,
+  };
+}
+
+TEST(RemoveExifLocation, APointerBeyondTheFirstDirectoryGoesToo) {
+  std::vector<uint8_t> block = PointerInTheSecondDirectory();
+  ASSERT_EQ(ReadExif(block).latitude, (std::vector<double>{37, 33, 123.45}));
+  EXPECT_EQ(RemoveExifLocation(block), ExifLocationStatus::Removed);
+  EXPECT_TRUE(ReadExif(block).latitude.empty());
+  EXPECT_EQ(ReadExif(block).make, "X");
+  EXPECT_EQ(RemoveExifLocation(block), ExifLocationStatus::NoLocation);
+}
+
 TEST(RemoveExifLocation, BigEndianBlocksToo) {
   std::vector<uint8_t> block = BigEndianBlock();
   ASSERT_EQ(ReadExif(block).latitude, (std::vector<double>{37, 33, 123.45}));
