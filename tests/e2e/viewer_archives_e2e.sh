@@ -20,24 +20,8 @@ done
 (cd "$pages" && tar cf "$books/b.cbt" ./*.png)
 (cd "$pages" && tar czf "$books/c.cbt" ./*.png)
 
-window=
-press() {
-  if [[ -z $window ]]; then
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name 'QuarloView$' | head -n1)
-    [[ -n "$window" ]] || fail "no viewer window"
-  fi
-  xdotool windowfocus --sync "$window" key "$1"
-}
-
-# shows N KEY: presses the key and waits until page N of 300 is shown.
-shows() {
-  local pattern
-  pattern="^show $1/300 p$(printf '%03d' "$1")\\.png\$"
-  local before
-  before=$(count_lines "$pattern")
-  press "$2"
-  wait_for_count "$pattern" $((before + 1))
-}
+# page N KEY: presses the key and waits until page N of 300 is shown.
+page() { shows "^show $1/300 p$(printf '%03d' "$1")\\.png\$" press "$2"; }
 
 # go_to N: Go to number, typed into its dialog.
 go_to() {
@@ -62,14 +46,14 @@ pages_both_ways() {
   wait_for_line "^open $1 items=300 start=0\$"
   wait_for_line '^show 1/300 p001\.png$'
   local n
-  for n in 2 3 4 5; do shows "$n" Right; done
-  shows 4 Left
-  shows 300 End
-  for n in 299 298 297; do shows "$n" Left; done
+  for n in 2 3 4 5; do page "$n" Right; done
+  page 4 Left
+  page 300 End
+  for n in 299 298 297; do page "$n" Left; done
   go_to 150
-  for n in $(seq 149 -1 140); do shows "$n" Left; done
-  for n in 141 142; do shows "$n" Right; done
-  shows 1 Home
+  for n in $(seq 149 -1 140); do page "$n" Left; done
+  for n in 141 142; do page "$n" Right; done
+  page 1 Home
   quit_viewer
 }
 

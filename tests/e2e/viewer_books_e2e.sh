@@ -31,24 +31,6 @@ PY
 manga="$books/manga.cbz"
 comic="$books/comic.cbz"
 
-# press KEY: a real key press in the viewer window (looked up once per viewer).
-press() {
-  if [[ -z ${window:-} ]]; then
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name 'QuarloView$' | head -n1)
-    [[ -n "$window" ]] || fail "no viewer window"
-  fi
-  xdotool windowfocus --sync "$window" key --delay 80 "$@"
-}
-
-# shows PATTERN COMMAND...: runs the command and waits for one more trace line matching PATTERN.
-shows() {
-  local pattern=$1 before
-  shift
-  before=$(count_lines "$pattern")
-  "$@"
-  wait_for_count "$pattern" $((before + 1))
-}
-
 # Two pages, left to right as the setting says; the manga's own direction wins for the manga only.
 settings PageMode=1 RightToLeft=0
 start_viewer "$manga"

@@ -78,3 +78,23 @@ wait_for_gone() {
   done
   fail "the window '$1' stayed"
 }
+
+# press KEY...: real key presses in the viewer window, looked up once per viewer: a script clears $window
+# when it starts another viewer.
+press() {
+  if [[ -z ${window:-} ]]; then
+    window=$(timeout 10 xdotool search --sync --onlyvisible --name 'QuarloView$' | head -n1)
+    [[ -n "$window" ]] || fail "no viewer window"
+  fi
+  xdotool windowfocus --sync "$window" key --delay 80 "$@"
+}
+
+# shows PATTERN COMMAND...: runs the command (forward, press, a second start) and waits for one more trace
+# line matching PATTERN than there was before it (the start may show its first picture twice).
+shows() {
+  local pattern=$1 before
+  shift
+  before=$(count_lines "$pattern")
+  "$@"
+  wait_for_count "$pattern" $((before + 1))
+}

@@ -13,29 +13,10 @@ for n in 1 2; do cp "$samples/2.jpg" "$tree/c/c$n.jpg"; cp "$samples/10.png" "$t
 echo "no pictures" > "$tree/d/notes.txt"
 (cd "$tree/a" && /usr/bin/python3 -m zipfile -c "$tree/b.zip" a1.png a2.png)
 
-# press KEY: a real key press in the focused viewer window (looked up once per viewer).
-press() {
-  if [[ -z ${window:-} ]]; then
-    window=$(timeout 10 xdotool search --sync --onlyvisible --name 'QuarloView$' | head -n1)
-    [[ -n "$window" ]] || fail "no viewer window"
-  fi
-  xdotool windowfocus --sync "$window" key "$1"
-}
-
 # group: clears the trace for the next group of settings.
 group() {
   : > "$probe_trace"
   window=
-}
-
-# shows PATTERN COMMAND...: runs the command (forward or press) and waits for one more trace line matching
-# PATTERN than there was before it (the start may show its first picture twice).
-shows() {
-  local pattern=$1 before
-  shift
-  before=$(count_lines "$pattern")
-  "$@"
-  wait_for_count "$pattern" $((before + 1))
 }
 
 # page_until PATTERN COMMAND...: pages with the command, a dozen times at most, until a trace line matches
